@@ -9,9 +9,11 @@ int main(int argc, char** argv) {
     bool headless = false;
     cubeshot::HeadlessOptions options;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", options.frames, "Frames to run headless (1/60 s each)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Frames to run headless (1/60 s each)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the random generator");
-    app.add_option("--data-dir", options.dataDir, "Folder of the player's data (default: the user's data folder)");
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder of the player's data (default: the user's data folder)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

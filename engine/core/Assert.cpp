@@ -8,9 +8,9 @@ namespace engine {
 namespace {
 
 void DefaultHandler(std::string_view expression, std::string_view message, std::string_view file, int line) {
-    std::fprintf(stderr, "%.*s:%d: assertion failed: %.*s (%.*s)\n", static_cast<int>(file.size()), file.data(),
-                 line, static_cast<int>(expression.size()), expression.data(), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "%.*s:%d: assertion failed: %.*s (%.*s)\n", static_cast<int>(file.size()),
+                 file.data(), line, static_cast<int>(expression.size()), expression.data(),
+                 static_cast<int>(message.size()), message.data());
     std::abort();
 }
 

@@ -17,7 +17,7 @@ void AssertFailed(std::string_view expression, std::string_view message, std::st
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, message)                                       \
-    do {                                                                   \
+#define ENGINE_ASSERT(cond, message)                                             \
+    do {                                                                         \
         if (!(cond)) ::engine::AssertFailed(#cond, message, __FILE__, __LINE__); \
     } while (false)

@@ -9,9 +9,15 @@ namespace engine {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Transform& Component::GetTransform() const { return sceneObject_->GetTransform(); }
-World& Component::GetWorld() const { return sceneObject_->GetWorld(); }
-bool Component::HasWorld() const { return sceneObject_ != nullptr && sceneObject_->WorldPtr() != nullptr; }
+Transform& Component::GetTransform() const {
+    return sceneObject_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return sceneObject_->GetWorld();
+}
+bool Component::HasWorld() const {
+    return sceneObject_ != nullptr && sceneObject_->WorldPtr() != nullptr;
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && sceneObject_ != nullptr && sceneObject_->ActiveInHierarchy() && !IsDestroyed();
@@ -39,8 +45,8 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!HasWorld() || !sceneObject_->ActiveInHierarchy() || IsDestroyed()) {
-        Log::Warning("Coroutine couldn't be started because the the game object '" +
-                         (sceneObject_ ? sceneObject_->name() : std::string()) + "' is inactive!",
+        Log::Warning("A routine cannot start on the inactive object '" +
+                         (sceneObject_ ? sceneObject_->name() : std::string()) + "'.",
                      this);
         return {};
     }
@@ -56,8 +62,14 @@ RoutineHandle Component::Invoke(std::function<void()> action, float delay) {
 }
 
 // The defaults report that the class does not use the per-frame call.
-void Component::FixedUpdate() { callbacks_ &= static_cast<std::uint8_t>(~kFixedUpdate); }
-void Component::Update() { callbacks_ &= static_cast<std::uint8_t>(~kUpdate); }
-void Component::LateUpdate() { callbacks_ &= static_cast<std::uint8_t>(~kLateUpdate); }
+void Component::FixedUpdate() {
+    callbacks_ &= static_cast<std::uint8_t>(~kFixedUpdate);
+}
+void Component::Update() {
+    callbacks_ &= static_cast<std::uint8_t>(~kUpdate);
+}
+void Component::LateUpdate() {
+    callbacks_ &= static_cast<std::uint8_t>(~kLateUpdate);
+}
 
 }  // namespace engine

@@ -18,7 +18,8 @@ struct ListenerSlot {
 
 struct LogState {
     std::mutex mutex;
-    std::shared_ptr<const std::vector<ListenerSlot>> listeners = std::make_shared<std::vector<ListenerSlot>>();
+    std::shared_ptr<const std::vector<ListenerSlot>> listeners =
+        std::make_shared<std::vector<ListenerSlot>>();
     std::uint64_t lastId = 0;
     std::atomic<bool> console{true};
     std::mutex consoleMutex;
@@ -32,9 +33,10 @@ LogState& State() {
 void WriteConsole(const LogEntry& entry) {
     static const bool colour = isatty(STDERR_FILENO) != 0;
     std::string line = RenderConsoleMarkup(entry.message, colour);
-    const char* prefix = entry.level == LogLevel::Error     ? (colour ? "\x1b[31m[error]\x1b[0m " : "[error] ")
-                         : entry.level == LogLevel::Warning ? (colour ? "\x1b[33m[warning]\x1b[0m " : "[warning] ")
-                                                            : "[info] ";
+    const char* prefix = entry.level == LogLevel::Error ? (colour ? "\x1b[31m[error]\x1b[0m " : "[error] ")
+                         : entry.level == LogLevel::Warning
+                             ? (colour ? "\x1b[33m[warning]\x1b[0m " : "[warning] ")
+                             : "[info] ";
     std::lock_guard lock(State().consoleMutex);
     if (entry.contextName.empty()) {
         std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
@@ -47,10 +49,14 @@ bool ParseHex(std::string_view digits, int& out) {
     out = 0;
     for (char c : digits) {
         out <<= 4;
-        if (c >= '0' && c <= '9') out |= c - '0';
-        else if (c >= 'a' && c <= 'f') out |= c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') out |= c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            out |= c - '0';
+        else if (c >= 'a' && c <= 'f')
+            out |= c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            out |= c - 'A' + 10;
+        else
+            return false;
     }
     return true;
 }
@@ -59,16 +65,25 @@ bool ParseHex(std::string_view digits, int& out) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
-void Log::Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
-void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+void Log::Info(std::string_view message, const Object* context) {
+    Write(LogLevel::Info, message, context);
+}
+void Log::Warning(std::string_view message, const Object* context) {
+    Write(LogLevel::Warning, message, context);
+}
+void Log::Error(std::string_view message, const Object* context) {
+    Write(LogLevel::Error, message, context);
+}
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogEntry entry;
@@ -106,8 +121,12 @@ void Log::RemoveListener(std::uint64_t id) {
     state.listeners = std::move(next);
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console.store(enabled); }
-bool Log::ConsoleEnabled() { return State().console.load(); }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().console.store(enabled);
+}
+bool Log::ConsoleEnabled() {
+    return State().console.load();
+}
 
 std::string RenderConsoleMarkup(std::string_view text, bool colour) {
     std::string out;

@@ -18,8 +18,8 @@ const char* LogLevelName(LogLevel level);
 struct LogEntry {
     LogLevel level = LogLevel::Info;
     std::string message;
-    int contextId = 0;         ///< instance id of the context object, 0 when none was given
-    std::string contextName;   ///< the context object's log name
+    int contextId = 0;        ///< instance id of the context object, 0 when none was given
+    std::string contextName;  ///< the context object's log name
 };
 
 /// The engine's log: information, warning and error lines.

@@ -17,9 +17,15 @@ Quaternion EulerToQuaternion(const Vector3& degrees);
 /// The inverse of `EulerToQuaternion`, each angle in [0, 360).
 Vector3 QuaternionToEuler(const Quaternion& rotation);
 
-inline Vector3 Forward() { return {0.0f, 0.0f, 1.0f}; }
-inline Vector3 Up() { return {0.0f, 1.0f, 0.0f}; }
-inline Vector3 Right() { return {1.0f, 0.0f, 0.0f}; }
+inline Vector3 Forward() {
+    return {0.0f, 0.0f, 1.0f};
+}
+inline Vector3 Up() {
+    return {0.0f, 1.0f, 0.0f};
+}
+inline Vector3 Right() {
+    return {1.0f, 0.0f, 0.0f};
+}
 
 /// The rotation whose forward is `forward` and whose up is as close to `up` as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Up());

@@ -35,6 +35,8 @@ private:
 };
 
 /// True when `object` refers to nothing or to a destroyed object.
-inline bool IsMissing(const Object* object) { return object == nullptr || object->IsDestroyed(); }
+inline bool IsMissing(const Object* object) {
+    return object == nullptr || object->IsDestroyed();
+}
 
 }  // namespace engine

@@ -7,7 +7,8 @@ namespace engine {
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     // Rejection sampling keeps the result uniform and the same on every standard library.
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
     std::uint64_t draw = 0;
     do {
@@ -17,7 +18,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
 }
 
 float Random::Value() {
-    return static_cast<float>(static_cast<double>(engine_()) / static_cast<double>(std::numeric_limits<std::uint32_t>::max()));
+    return static_cast<float>(static_cast<double>(engine_()) /
+                              static_cast<double>(std::numeric_limits<std::uint32_t>::max()));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

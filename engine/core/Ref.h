@@ -78,5 +78,7 @@ Ref<T> MakeRef(T* object) {
 
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    size_t operator()(const engine::Ref<T>& ref) const noexcept { return std::hash<const void*>()(ref.Identity()); }
+    size_t operator()(const engine::Ref<T>& ref) const noexcept {
+        return std::hash<const void*>()(ref.Identity());
+    }
 };

@@ -88,8 +88,12 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-std::int64_t RoutineScheduler::CurrentFrame() const { return time_.frameCount(); }
-double RoutineScheduler::Now() const { return time_.time(); }
+std::int64_t RoutineScheduler::CurrentFrame() const {
+    return time_.frameCount();
+}
+double RoutineScheduler::Now() const {
+    return time_.time();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     if (!routine.Valid()) return {};
@@ -120,12 +124,17 @@ bool RoutineScheduler::OwnerGone(const Entry& entry) const {
 bool RoutineScheduler::Ready(Routine::promise_type& p) const {
     const auto frame = CurrentFrame();
     switch (p.wait) {
-        case Routine::WaitKind::None: return true;
-        case Routine::WaitKind::NextFrame: return frame > p.waitFrame;
+        case Routine::WaitKind::None:
+            return true;
+        case Routine::WaitKind::NextFrame:
+            return frame > p.waitFrame;
         // The epsilon keeps n frames of 1/n s from taking n + 1 frames through rounding.
-        case Routine::WaitKind::Seconds: return frame > p.waitFrame && Now() + 1e-6 >= p.resumeAt;
-        case Routine::WaitKind::Until: return frame > p.waitFrame && (!p.until || p.until());
-        case Routine::WaitKind::Child: return false;
+        case Routine::WaitKind::Seconds:
+            return frame > p.waitFrame && Now() + 1e-6 >= p.resumeAt;
+        case Routine::WaitKind::Until:
+            return frame > p.waitFrame && (!p.until || p.until());
+        case Routine::WaitKind::Child:
+            return false;
     }
     return false;
 }

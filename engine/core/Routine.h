@@ -120,7 +120,9 @@ public:
     /// Stops the routine: its frame is destroyed now, or right after its current step when it
     /// stops itself. Stopping an ended routine does nothing.
     void Stop();
-    bool operator==(const RoutineHandle& other) const { return !state_.owner_before(other.state_) && !other.state_.owner_before(state_); }
+    bool operator==(const RoutineHandle& other) const {
+        return !state_.owner_before(other.state_) && !other.state_.owner_before(state_);
+    }
 
 private:
     std::weak_ptr<RoutineState> state_;

@@ -68,7 +68,8 @@ void SceneObject::OnParentChanged() {
 
 void SceneObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_->parent();
-    const bool parentActive = parent == nullptr ? world_ != nullptr : parent->GetSceneObject().activeInHierarchy_;
+    const bool parentActive =
+        parent == nullptr ? world_ != nullptr : parent->GetSceneObject().activeInHierarchy_;
     const bool now = activeSelf_ && parentActive && !IsDestroyed();
     if (now == activeInHierarchy_) {
         // Children may still differ (e.g. a child attached while inactive); only recurse on change.

@@ -29,8 +29,12 @@ void Transform::SetLocalScale(const Vector3& scale) {
     MarkDirty();
 }
 
-Vector3 Transform::localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
+Vector3 Transform::localEulerAngles() const {
+    return QuaternionToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    SetLocalRotation(EulerToQuaternion(degrees));
+}
 
 void Transform::MarkDirty() {
     // Iterative: a sculpture root may hold thousands of children.
@@ -64,7 +68,9 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
     UpdateWorld();
@@ -92,8 +98,12 @@ void Transform::SetRotation(const Quaternion& rotation) {
     }
 }
 
-Vector3 Transform::eulerAngles() const { return QuaternionToEuler(rotation()); }
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(EulerToQuaternion(degrees)); }
+Vector3 Transform::eulerAngles() const {
+    return QuaternionToEuler(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(EulerToQuaternion(degrees));
+}
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     SetRotation(rotation);
@@ -136,8 +146,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (self.WorldPtr() == nullptr) {
         // In a detached tree the parent owns its children until the world takes them.
         auto owned = std::static_pointer_cast<SceneObject>(self.shared_from_this());
-        if (parent_ != nullptr)
-            std::erase(parent_->GetSceneObject().detachedChildren_, owned);
+        if (parent_ != nullptr) std::erase(parent_->GetSceneObject().detachedChildren_, owned);
         if (parent != nullptr) parent->GetSceneObject().detachedChildren_.push_back(owned);
     }
     if (parent_ != nullptr) std::erase(parent_->children_, this);
@@ -150,7 +159,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = worldScale;
         } else {
             const Vector3 parentScale = parent_->lossyScale();
-            localPosition_ = Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(worldPosition, 1.0f));
+            localPosition_ =
+                Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(worldPosition, 1.0f));
             localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRotation);
             localScale_ = worldScale / glm::max(parentScale, Vector3(1e-12f));
         }

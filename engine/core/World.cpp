@@ -137,7 +137,8 @@ void World::Register(const std::shared_ptr<SceneObject>& object, int sceneHandle
         current->world_ = this;
         current->sceneHandle_ = sceneHandle;
         for (Transform* child : current->transform_->children())
-            stack.push_back(std::static_pointer_cast<SceneObject>(child->GetSceneObject().shared_from_this()));
+            stack.push_back(
+                std::static_pointer_cast<SceneObject>(child->GetSceneObject().shared_from_this()));
         current->detachedChildren_.clear();
         objects_.emplace(current->GetInstanceID(), std::move(current));
     }
@@ -149,10 +150,11 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 
 SceneObject* World::Attach(std::shared_ptr<SceneObject> root, Transform* parent, Scene scene) {
     if (!root || root->world_ != nullptr || root->IsDestroyed()) return nullptr;
-    if (parent != nullptr && (parent->GetSceneObject().world_ != this || parent->IsDestroyed())) parent = nullptr;
+    if (parent != nullptr && (parent->GetSceneObject().world_ != this || parent->IsDestroyed()))
+        parent = nullptr;
     const int sceneHandle = parent != nullptr ? parent->GetSceneObject().sceneHandle_
-                            : scene.IsValid()  ? scene.handle
-                                               : activeScene_.handle;
+                            : scene.IsValid() ? scene.handle
+                                              : activeScene_.handle;
     SceneObject* raw = root.get();
     Register(root, sceneHandle);
     if (parent != nullptr) {
@@ -212,8 +214,8 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
     return Attach(std::move(copy), parent);
 }
 
-SceneObject* World::Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
-                                Transform* parent) {
+SceneObject* World::Instantiate(const SceneObject& original, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
     auto copy = CloneDetached(original);
     copy->SetName(original.name() + "(Clone)");
     // Placed before attaching, so Awake and OnEnable see the final placement.
@@ -346,7 +348,9 @@ void World::AddRoot(SceneObject* object) {
     if (std::find(roots_.begin(), roots_.end(), object) == roots_.end()) roots_.push_back(object);
 }
 
-void World::RemoveRoot(SceneObject* object) { std::erase(roots_, object); }
+void World::RemoveRoot(SceneObject* object) {
+    std::erase(roots_, object);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Scenes
@@ -426,7 +430,8 @@ void World::ForEachActiveComponent(Fn fn) {
         for (const auto& c : current->components_)
             if (c->IsActiveAndEnabled()) targets.push_back(c);
         const auto& children = current->transform_->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetSceneObject());
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->GetSceneObject());
     }
     for (auto& c : targets)
         if (!c->IsDestroyed()) fn(*c);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -212,6 +213,8 @@ private:
 };
 
 /// Shortcut for `component.GetWorld()` style code that holds a scene object.
-inline World& WorldOf(const Component& component) { return component.GetWorld(); }
+inline World& WorldOf(const Component& component) {
+    return component.GetWorld();
+}
 
 }  // namespace engine
