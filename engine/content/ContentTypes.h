@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// A component type that content files may name ("type": "Cube").
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::shared_ptr<Component>()> create;
+    void (*visit)(Component& component, FieldVisitor& visitor) = nullptr;
+};
+
+/// An asset type that asset files may name ("type": "PooledObjectsInfo").
+struct AssetType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::shared_ptr<Asset>()> create;
+    void (*visit)(Asset& asset, FieldVisitor& visitor) = nullptr;
+};
+
+/// The names under which content files create components and assets.
+///
+/// There is no global list: each library offers a registration function, for example
+///     void RegisterDestructionContent(engine::ContentTypes& types) {
+///         types.RegisterComponent<Cube>("Cube");
+///         types.RegisterAsset<CubeConfig>("CubeConfig");
+///     }
+/// and the executable (or a test) calls the ones it needs before loading content. A type must
+/// be default-constructible and describe its fields (Fields.h); its constructor must not touch
+/// the world, because scenes are built on a worker thread.
+class ContentTypes {
+public:
+    /// False (and a warning) when the name or the type is already registered.
+    template <class T>
+    bool RegisterComponent(std::string name) {
+        static_assert(std::is_base_of_v<Component, T> && Described<T>);
+        ComponentType entry;
+        entry.name = std::move(name);
+        entry.type = typeid(T);
+        entry.create = [] { return std::make_shared<T>(); };
+        entry.visit = [](Component& component, FieldVisitor& visitor) {
+            VisitFields(static_cast<T&>(component), visitor);
+        };
+        return AddComponent(std::move(entry));
+    }
+
+    template <class T>
+    bool RegisterAsset(std::string name) {
+        static_assert(std::is_base_of_v<Asset, T> && Described<T>);
+        AssetType entry;
+        entry.name = std::move(name);
+        entry.type = typeid(T);
+        entry.create = [] { return std::make_shared<T>(); };
+        entry.visit = [](Asset& asset, FieldVisitor& visitor) {
+            VisitFields(static_cast<T&>(asset), visitor);
+        };
+        return AddAsset(std::move(entry));
+    }
+
+    const ComponentType* FindComponent(std::string_view name) const;
+    const AssetType* FindAsset(std::string_view name) const;
+    /// The registration of the run-time type of `component` / `asset`, or null.
+    const ComponentType* ComponentTypeOf(const Component& component) const;
+    const AssetType* AssetTypeOf(const Asset& asset) const;
+
+    std::vector<std::string> ComponentNames() const;
+    std::vector<std::string> AssetNames() const;
+
+private:
+    bool AddComponent(ComponentType entry);
+    bool AddAsset(AssetType entry);
+
+    std::vector<ComponentType> components_;
+    std::vector<AssetType> assets_;
+    std::unordered_map<std::string, std::size_t> componentsByName_;
+    std::unordered_map<std::type_index, std::size_t> componentsByType_;
+    std::unordered_map<std::string, std::size_t> assetsByName_;
+    std::unordered_map<std::type_index, std::size_t> assetsByType_;
+};
+
+}  // namespace engine
