@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// The application information strings, fixed by the build.
+struct AppInfo {
+    std::string productName;
+    std::string companyName;
+    /// Who installed the app; desktop builds are not installed by a store.
+    std::string installerName;
+    std::string version;
+    /// The source revision the build was made from ("unknown" outside a git checkout).
+    std::string buildId;
+    std::string engineVersion;
+
+    /// The strings of this build.
+    static const AppInfo& Current();
+};
+
+}  // namespace engine
