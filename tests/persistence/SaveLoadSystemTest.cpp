@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileIo.h"
+#include "persistence/SLComponent.h"
+#include "persistence/SaveLoadSystem.h"
+
+namespace {
+
+using namespace cubeshot;
+
+enum class Mood : std::int32_t { Calm = 0, Angry = 1 };
+
+struct Nested {
+    int depth = 1;
+    void Fields(engine::FieldVisitor& v) { v.Field("depth", depth); }
+};
+
+enum Declaration { kJson, kPrefsJson, kPrefsFields, kXml, kNone };
+
+template <Declaration D>
+struct Settings {
+    int volume = 5;
+    bool music = true;
+    std::string name = "player";
+    float gain = 0.5f;
+    Mood mood = Mood::Calm;
+    Nested nested;
+    std::vector<int> list;
+    int notStored = 11;
+
+    void Fields(engine::FieldVisitor& v) {
+        v.Field("volume", volume);
+        v.Field("music", music);
+        v.Field("name", name);
+        v.Field("gain", gain);
+        v.Field("mood", mood);
+        v.Field("nested", nested);
+        v.Field("list", list);
+    }
+    static DataAttribute GetDataAttribute() {
+        switch (D) {
+            case kJson:
+                return DataAttribute("settings.json");
+            case kPrefsJson:
+                return DataAttribute("settings", SaveLoadType::Preferences, EncryptionType::Binary);
+            case kPrefsFields:
+                return DataAttribute("settings", SaveLoadType::Preferences, EncryptionType::None,
+                                     PreferencesMode::Preferences);
+            case kXml:
+                return DataAttribute("settings.xml", SaveLoadType::Xml, EncryptionType::Binary);
+            default:
+                return DataAttribute("never", static_cast<SaveLoadType>(7));
+        }
+    }
+};
+
+struct Undeclared {
+    int value = 0;
+    void Fields(engine::FieldVisitor& v) { v.Field("value", value); }
+};
+
+class SaveLoadSystemTest : public ::testing::Test {
+protected:
+    SaveLoadSystemTest()
+        : store(std::make_shared<engine::PreferenceStore>(folder / "prefs.json")),
+          system(SaveLoadEnvironment{std::make_shared<const engine::DataFolder>(folder.Path()), store}) {}
+
+    template <class T>
+    static void Change(T& s) {
+        s.volume = -7;
+        s.music = false;
+        s.name = "named";
+        s.gain = 0.1f;
+        s.mood = Mood::Angry;
+        s.nested.depth = 4;
+        s.list = {3, 1};
+        s.notStored = 99;
+    }
+
+    testing_support::TempFolder folder;
+    std::shared_ptr<engine::PreferenceStore> store;
+    SaveLoadSystem system;
+    engine::LogCapture log;
+};
+
+TEST_F(SaveLoadSystemTest, DataAttributeConstructorsFillTheDocumentedValues) {
+    const DataAttribute one("a");
+    EXPECT_EQ(one.SaveLoadType(), SaveLoadType::Json);
+    EXPECT_EQ(one.EncryptionType(), EncryptionType::None);
+    EXPECT_EQ(one.PreferencesMode(), PreferencesMode::PreferencesToJson);
+    EXPECT_EQ(one.ConstructorID(), 1);
+    EXPECT_EQ(DataAttribute("a", SaveLoadType::Xml).ConstructorID(), 2);
+    const DataAttribute three("a", SaveLoadType::Json, EncryptionType::Binary);
+    EXPECT_EQ(three.PreferencesMode(), PreferencesMode::PreferencesToJson);
+    EXPECT_EQ(three.ConstructorID(), 3);
+    const DataAttribute four("a", SaveLoadType::Preferences, EncryptionType::None,
+                             PreferencesMode::Preferences);
+    EXPECT_EQ(four.PreferencesMode(), PreferencesMode::Preferences);
+    EXPECT_EQ(four.ConstructorID(), 4);
+}
+
+TEST_F(SaveLoadSystemTest, ATypeWithoutDeclarationWarnsOnEveryCall) {
+    Undeclared record;
+    EXPECT_FALSE(system.TrySave(record));
+    EXPECT_FALSE(system.TryLoad(record));
+    EXPECT_FALSE(system.TrySave(record));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "The attribute was not found."), 3u);
+}
+
+TEST_F(SaveLoadSystemTest, AnUnavailableStorageKindFailsSilently) {
+    Settings<kNone> record;
+    EXPECT_FALSE(system.TrySave(record));
+    EXPECT_FALSE(system.TryLoad(record));
+    EXPECT_TRUE(log.Empty());
+}
+
+template <class T>
+class StorageKinds : public SaveLoadSystemTest {};
+using Kinds = ::testing::Types<Settings<kJson>, Settings<kPrefsJson>, Settings<kXml>>;
+TYPED_TEST_SUITE(StorageKinds, Kinds);
+
+TYPED_TEST(StorageKinds, RoundTripKeepsStoredFieldsAndDefaultsTheRest) {
+    TypeParam saved;
+    this->Change(saved);
+    ASSERT_TRUE(this->system.TrySave(saved));
+    TypeParam loaded;
+    loaded.notStored = 42;
+    ASSERT_TRUE(this->system.TryLoad(loaded));
+    EXPECT_EQ(loaded.volume, -7);
+    EXPECT_FALSE(loaded.music);
+    EXPECT_EQ(loaded.name, "named");
+    EXPECT_EQ(loaded.gain, 0.1f);
+    EXPECT_EQ(loaded.mood, Mood::Angry);
+    EXPECT_EQ(loaded.nested.depth, 4);
+    EXPECT_EQ(loaded.list, (std::vector<int>{3, 1}));
+    EXPECT_EQ(loaded.notStored, 11);  // a new record replaced the caller's
+    EXPECT_TRUE(this->log.Empty()) << this->log.Lines()[0];
+}
+
+TEST_F(SaveLoadSystemTest, JsonFileHoldsTheCompactTextAndAMissingFileGivesAFreshRecord) {
+    Settings<kJson> record;
+    Change(record);
+    ASSERT_TRUE(system.TrySave(record));
+    EXPECT_EQ(
+        engine::ReadWholeFile(folder / "settings.json").Value(),
+        R"({"volume":-7,"music":false,"name":"named","gain":0.1,"mood":1,"nested":{"depth":4},"list":[3,1]})");
+    std::filesystem::remove(folder / "settings.json");
+    EXPECT_FALSE(system.TryLoad(record));
+    EXPECT_EQ(record.volume, 5);
+    EXPECT_TRUE(log.Empty());
+}
+
+TEST_F(SaveLoadSystemTest, PerFieldPreferencesConvertOnlyBasicKinds) {
+    Settings<kPrefsFields> saved;
+    Change(saved);
+    ASSERT_TRUE(system.TrySave(saved));
+    EXPECT_EQ(store->GetString("int32/settings/volume"), "-7");
+    EXPECT_EQ(store->GetString("bool/settings/music"), "False");
+    EXPECT_EQ(store->GetString("float/settings/gain"), "0.1");
+    EXPECT_EQ(store->GetString("enum/settings/mood"), "1");
+
+    Settings<kPrefsFields> loaded;
+    EXPECT_TRUE(system.TryLoad(loaded));
+    EXPECT_EQ(loaded.volume, -7);
+    EXPECT_FALSE(loaded.music);
+    EXPECT_EQ(loaded.name, "named");
+    EXPECT_EQ(loaded.gain, 0.1f);
+    // Enumerations, records and lists do not convert back: logged, left unchanged.
+    EXPECT_EQ(loaded.mood, Mood::Calm);
+    EXPECT_EQ(loaded.nested.depth, 1);
+    EXPECT_TRUE(loaded.list.empty());
+    EXPECT_EQ(log.Messages(engine::LogLevel::Warning).size(), 3u);
+
+    log.Clear();
+    store->SetString("int32/settings/volume", "loud");
+    EXPECT_TRUE(system.TryLoad(loaded));
+    EXPECT_EQ(loaded.volume, -7);
+    EXPECT_NE(log.Messages(engine::LogLevel::Warning).at(0).find("\"loud\""), std::string::npos);
+}
+
+TEST_F(SaveLoadSystemTest, UndecodablePreferenceTextFailsTheLoad) {
+    Settings<kPrefsJson> record;
+    record.volume = 1;
+    EXPECT_FALSE(system.TryLoad(record));  // no key
+    EXPECT_EQ(record.volume, 5);
+    store->SetString("settings", "XYZ");
+    record.volume = 1;
+    EXPECT_FALSE(system.TryLoad(record));
+    EXPECT_EQ(record.volume, 5);
+    EXPECT_EQ(log.Messages(engine::LogLevel::Warning).size(), 1u);
+}
+
+TEST_F(SaveLoadSystemTest, AnUnreadableXmlFileIsKeptAside) {
+    Settings<kXml> record;
+    ASSERT_TRUE(system.TrySave(record));
+    const std::string encoded = engine::ReadWholeFile(folder / "settings.xml").Value();
+    EXPECT_EQ(encoded.find_first_not_of("0123456789ABCDEF\n"), std::string::npos);
+    std::ofstream(folder / "settings.xml", std::ios::binary) << "not hex";
+    EXPECT_FALSE(system.TryLoad(record));
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.xml"));
+    const auto warnings = log.Messages(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("it was moved to '"), std::string::npos) << warnings[1];
+}
+
+TEST_F(SaveLoadSystemTest, TheAccessPointCanBeConfigured) {
+    SLComponent::Configure({std::make_shared<const engine::DataFolder>(folder.Path()), store});
+    Settings<kJson> record;
+    EXPECT_TRUE(SLComponent::Instance().TrySave(record));
+    EXPECT_TRUE(std::filesystem::exists(folder / "settings.json"));
+    SLComponent::Replace(nullptr);
+}
+
+}  // namespace
