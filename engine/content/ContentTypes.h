@@ -19,7 +19,8 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::shared_ptr<Component>()> create;
-    void (*visit)(Component& component, FieldVisitor& visitor) = nullptr;
+    /// Calls `use` with the component seen as a record (its fields and serialization hooks).
+    void (*withRecord)(Component& component, const std::function<void(RecordAccess&)>& use) = nullptr;
 };
 
 /// An asset type that asset files may name ("type": "PooledObjectsInfo").
@@ -27,7 +28,8 @@ struct AssetType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::shared_ptr<Asset>()> create;
-    void (*visit)(Asset& asset, FieldVisitor& visitor) = nullptr;
+    /// Calls `use` with the asset seen as a record (its fields and serialization hooks).
+    void (*withRecord)(Asset& asset, const std::function<void(RecordAccess&)>& use) = nullptr;
 };
 
 /// The names under which content files create components and assets.
@@ -50,8 +52,9 @@ public:
         entry.name = std::move(name);
         entry.type = typeid(T);
         entry.create = [] { return std::make_shared<T>(); };
-        entry.visit = [](Component& component, FieldVisitor& visitor) {
-            VisitFields(static_cast<T&>(component), visitor);
+        entry.withRecord = [](Component& component, const std::function<void(RecordAccess&)>& use) {
+            fields_detail::RecordOf<T> record(static_cast<T&>(component));
+            use(record);
         };
         return AddComponent(std::move(entry));
     }
@@ -63,8 +66,9 @@ public:
         entry.name = std::move(name);
         entry.type = typeid(T);
         entry.create = [] { return std::make_shared<T>(); };
-        entry.visit = [](Asset& asset, FieldVisitor& visitor) {
-            VisitFields(static_cast<T&>(asset), visitor);
+        entry.withRecord = [](Asset& asset, const std::function<void(RecordAccess&)>& use) {
+            fields_detail::RecordOf<T> record(static_cast<T&>(asset));
+            use(record);
         };
         return AddAsset(std::move(entry));
     }

@@ -361,12 +361,12 @@ Scene World::CreateScene(const std::string& name) {
     return scene;
 }
 
-bool World::SetActiveScene(const Scene& scene) {
+bool World::SetActiveScene(const Scene& scene, bool raiseEvent) {
     const auto it = std::find(scenes_.begin(), scenes_.end(), scene);
     if (it == scenes_.end() || scene == persistentScene_) return false;
     const Scene previous = activeScene_;
     activeScene_ = *it;
-    ActiveSceneChanged.Raise(previous, activeScene_);
+    if (raiseEvent) ActiveSceneChanged.Raise(previous, activeScene_);
     return true;
 }
 

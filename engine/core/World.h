@@ -116,8 +116,9 @@ public:
     // Scenes.
     Scene CreateScene(const std::string& name);
     Scene ActiveScene() const { return activeScene_; }
-    /// Makes `scene` active and raises `ActiveSceneChanged(previous, scene)`.
-    bool SetActiveScene(const Scene& scene);
+    /// Makes `scene` active and raises `ActiveSceneChanged(previous, scene)`. A scene loader
+    /// passes `raiseEvent` false to activate first and announce once the new objects exist.
+    bool SetActiveScene(const Scene& scene, bool raiseEvent = true);
     /// Destroys the scene's objects at once and forgets the scene. The persistent scene stays.
     void UnloadScene(const Scene& scene);
     const std::vector<Scene>& LoadedScenes() const { return scenes_; }
