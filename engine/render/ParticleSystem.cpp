@@ -1,0 +1,65 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : ComponentOf<ParticleSystem>(other),
+      duration_(other.duration_),
+      loop_(other.loop_),
+      playOnAwake_(other.playOnAwake_) {}
+
+void ParticleSystem::SetDuration(float seconds) {
+    if (seconds > 0.0f && std::isfinite(seconds)) duration_ = seconds;
+}
+
+void ParticleSystem::PlaySelf() {
+    playing_ = true;
+    time_ = 0.0f;
+    ++playCount_;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    if (!withChildren) {
+        PlaySelf();
+        return;
+    }
+    for (ParticleSystem* system : GetSceneObject().GetComponentsInChildren<ParticleSystem>(true))
+        system->PlaySelf();
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    if (!withChildren) {
+        playing_ = false;
+        return;
+    }
+    for (ParticleSystem* system : GetSceneObject().GetComponentsInChildren<ParticleSystem>(true))
+        system->playing_ = false;
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake_) PlaySelf();
+}
+
+void ParticleSystem::OnDisable() {
+    playing_ = false;
+    time_ = 0.0f;
+}
+
+void ParticleSystem::Update() {
+    if (!playing_) return;
+    time_ += GetWorld().GetTime().deltaTime();
+    if (time_ < duration_) return;
+    if (loop_) {
+        time_ = std::fmod(time_, duration_);
+    } else {
+        playing_ = false;
+        time_ = duration_;
+    }
+}
+
+}  // namespace engine
