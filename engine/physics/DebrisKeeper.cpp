@@ -1,0 +1,90 @@
+#include "engine/physics/DebrisKeeper.h"
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+/// Collects the frozen bodies whose broadphase bounds meet a box.
+class FrozenInBox final : public btBroadphaseAabbCallback {
+public:
+    explicit FrozenInBox(std::vector<PhysicsBody*>& out) : out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (body != nullptr && body->mode == BodyMode::Frozen && !body->wakeQueued) {
+            body->wakeQueued = true;
+            out_.push_back(body);
+        }
+        return true;
+    }
+
+private:
+    std::vector<PhysicsBody*>& out_;
+};
+
+}  // namespace
+
+void DebrisKeeper::Disturb(const btVector3& min, const btVector3& max) {
+    const btScalar margin = system_.debris_.wakeMargin;
+    disturbed_.push_back(
+        Box{min - btVector3(margin, margin, margin), max + btVector3(margin, margin, margin)});
+}
+
+void DebrisKeeper::WakeDisturbed() {
+    if (disturbed_.empty()) return;
+    // Collect first: waking re-adds bodies to the broadphase that is being searched.
+    FrozenInBox collect(wake_);
+    for (const Box& box : disturbed_) system_.broadphase_->aabbTest(box.min, box.max, collect);
+    disturbed_.clear();
+    for (PhysicsBody* body : wake_) system_.Wake(*body);
+    wake_.clear();
+}
+
+void DebrisKeeper::MarkDisturbing() {
+    const DebrisSettings& settings = system_.debris_;
+    const btScalar fast = settings.wakeSpeed * settings.wakeSpeed;
+    const btScalar far = settings.wakeDistance * settings.wakeDistance;
+    for (PhysicsBody* body : system_.live_) {
+        const btVector3& position = body->rb->getWorldTransform().getOrigin();
+        body->disturbing = body->rb->getLinearVelocity().length2() > fast ||
+                           (position - body->wakeReference).length2() > far;
+        if (body->disturbing) body->wakeReference = position;
+    }
+}
+
+void DebrisKeeper::QueueWake(PhysicsBody& body) {
+    if (body.wakeQueued) return;
+    body.wakeQueued = true;
+    wake_.push_back(&body);
+}
+
+void DebrisKeeper::Touching(PhysicsBody& a, PhysicsBody& b) {
+    if (a.mode == BodyMode::Frozen && b.mode == BodyMode::Dynamic && b.disturbing) QueueWake(a);
+    if (b.mode == BodyMode::Frozen && a.mode == BodyMode::Dynamic && a.disturbing) QueueWake(b);
+}
+
+void DebrisKeeper::AfterStep(float dt) {
+    for (PhysicsBody* body : wake_) system_.Wake(*body);
+    wake_.clear();
+
+    const DebrisSettings& settings = system_.debris_;
+    const btScalar linear = settings.calmLinearSpeed * settings.calmLinearSpeed;
+    const btScalar angular = settings.calmAngularSpeed * settings.calmAngularSpeed;
+    for (PhysicsBody* body : system_.live_) {
+        const btRigidBody& rb = *body->rb;
+        const bool calm = !rb.isActive() || (rb.getLinearVelocity().length2() < linear &&
+                                             rb.getAngularVelocity().length2() < angular);
+        body->calmTime = calm ? body->calmTime + dt : 0.0f;
+        if (body->calmTime >= settings.calmTime && body->rigidbody != nullptr &&
+            body->rigidbody->freezeWhenCalm())
+            freeze_.push_back(body);
+    }
+    system_.freezes_ += static_cast<long long>(freeze_.size());
+    for (PhysicsBody* body : freeze_) system_.Rebuild(*body, BodyMode::Frozen);
+    freeze_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/Bullet.h"
+
+namespace engine {
+
+class PhysicsBody;
+class PhysicsSystem;
+
+/// The debris handling of the physics system (see `DebrisSettings`): freezes calm dynamic
+/// bodies into static colliders and wakes frozen ones when something near them changes.
+/// Every change to the Bullet world happens between steps, never inside one.
+class DebrisKeeper {
+public:
+    explicit DebrisKeeper(PhysicsSystem& system) : system_(system) {}
+
+    /// The frozen bodies in or touching these bounds will wake before the next step.
+    void Disturb(const btVector3& min, const btVector3& max);
+    /// Wakes the frozen bodies around every disturbance since the last call.
+    void WakeDisturbed();
+    /// Before the contact scan: marks the live bodies that move enough to wake frozen ones.
+    void MarkDisturbing();
+    /// From the contact scan: `a` and `b` have a contact manifold.
+    void Touching(PhysicsBody& a, PhysicsBody& b);
+    /// After the step: wakes the frozen bodies touched by disturbing ones, then freezes the
+    /// bodies that have been calm long enough.
+    void AfterStep(float dt);
+
+private:
+    struct Box {
+        btVector3 min;
+        btVector3 max;
+    };
+
+    void QueueWake(PhysicsBody& body);
+
+    PhysicsSystem& system_;
+    std::vector<Box> disturbed_;
+    std::vector<PhysicsBody*> wake_;
+    std::vector<PhysicsBody*> freeze_;
+};
+
+}  // namespace engine

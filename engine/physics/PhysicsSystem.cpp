@@ -1,0 +1,566 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Bullet.h"
+#include "engine/physics/DebrisKeeper.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// Our own group bits, clear of Bullet's default filter bits (1 to 32): simulated bodies, and
+// everything that does not move by itself. The layer matrix and the kind rules are applied by
+// the pair filter below.
+constexpr int kLiveGroup = 1 << 6;
+constexpr int kStillGroup = 1 << 7;
+constexpr int kAllGroups = kLiveGroup | kStillGroup;
+
+/// Decides which broadphase pairs exist: the layer matrix, checked both ways; triggers meet
+/// bodies that carry a rigidbody (never other triggers); two bodies that cannot move by
+/// themselves never pair (this keeps frozen debris and intact sculptures free of pairs).
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const LayerCollisionMatrix& layers) : layers_(layers) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        const PhysicsBody* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a == nullptr || b == nullptr) return true;
+        if (!layers_.Collides(a->layer, b->layer)) return false;
+        const bool triggerA = a->IsTrigger();
+        const bool triggerB = b->IsTrigger();
+        if (triggerA && triggerB) return false;
+        if (triggerA || triggerB) return a->rigidbody != nullptr || b->rigidbody != nullptr;
+        return a->mode == BodyMode::Dynamic || b->mode == BodyMode::Dynamic;
+    }
+
+private:
+    const LayerCollisionMatrix& layers_;
+};
+
+bool Overlaps(const PhysicsBody& body, const btVector3& center, float radius) {
+    const btTransform& pose = body.rb->getWorldTransform();
+    if (body.geometry.kind == ColliderShape::Kind::Sphere) {
+        const btScalar reach = radius + body.geometry.radius;
+        return (center - pose.getOrigin()).length2() <= reach * reach;
+    }
+    const btVector3 local = pose.invXform(center);
+    const Vector3& h = body.geometry.halfExtents;
+    const btVector3 closest(std::clamp(local.x(), -h.x, h.x), std::clamp(local.y(), -h.y, h.y),
+                            std::clamp(local.z(), -h.z, h.z));
+    return (local - closest).length2() <= radius * radius;
+}
+
+bool Accepts(const PhysicsBody* body, std::uint32_t layerMask, bool hitTriggers) {
+    return body != nullptr && ((layerMask >> body->layer) & 1u) != 0 && (hitTriggers || !body->IsTrigger());
+}
+
+class RayQuery final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayQuery(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers)
+        : ClosestRayResultCallback(from, to), layerMask_(layerMask), hitTriggers_(hitTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accepts(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), layerMask_,
+                       hitTriggers_);
+    }
+
+private:
+    std::uint32_t layerMask_;
+    bool hitTriggers_;
+};
+
+/// Broadphase candidates, then the exact sphere test (cheaper than a contact test, and no near
+/// misses).
+class SphereQuery final : public btBroadphaseAabbCallback {
+public:
+    SphereQuery(const btVector3& center, float radius, std::uint32_t layerMask, bool hitTriggers)
+        : center_(center), radius_(radius), layerMask_(layerMask), hitTriggers_(hitTriggers) {}
+
+    std::span<Collider*> buffer;
+    std::vector<Collider*>* list = nullptr;
+    int count = 0;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!Accepts(body, layerMask_, hitTriggers_) || !Overlaps(*body, center_, radius_)) return true;
+        if (list != nullptr) {
+            list->push_back(body->collider);
+            ++count;
+            return true;
+        }
+        if (static_cast<std::size_t>(count) < buffer.size())
+            buffer[static_cast<std::size_t>(count++)] = body->collider;
+        return true;
+    }
+
+private:
+    btVector3 center_;
+    float radius_;
+    std::uint32_t layerMask_;
+    bool hitTriggers_;
+};
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Rays longer than this lose precision in Bullet's single-precision cast.
+constexpr float kLongestRay = 10000.0f;
+
+}  // namespace
+
+// -------------------------------------------------------------------------------------------------
+// Set-up
+
+PhysicsSystem::PhysicsSystem(World& world)
+    : world_(world),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())),
+      filter_(std::make_unique<PairFilter>(layers_)),
+      keeper_(std::make_unique<DebrisKeeper>(*this)) {
+    dynamics_->setGravity(ToBullet(gravity_));
+    dynamics_->getSolverInfo().m_numIterations = 6;
+    // Only moving bodies need their bounds refreshed every step; the rest are refreshed when
+    // their transform changes.
+    dynamics_->setForceUpdateAllAabbs(false);
+    dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (auto& body : bodies_) {
+        if (body->inWorld) dynamics_->removeRigidBody(body->rb.get());
+        body->collider->body_ = nullptr;
+        body->collider->system_ = nullptr;
+        if (body->rigidbody != nullptr) body->rigidbody->body_ = nullptr;
+    }
+    bodies_.clear();
+}
+
+PhysicsSystem& PhysicsSystem::Of(World& world) {
+    if (auto* system = world.GetSystem<PhysicsSystem>()) return *system;
+    return world.AddSystem<PhysicsSystem>(world);
+}
+
+void PhysicsSystem::SetGravity(const Vector3& gravity) {
+    gravity_ = gravity;
+    dynamics_->setGravity(ToBullet(gravity));
+    for (PhysicsBody* body : live_)
+        if (body->rigidbody != nullptr && body->rigidbody->useGravity()) {
+            body->rb->setGravity(ToBullet(gravity));
+            body->rb->activate(true);
+        }
+}
+
+void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layers_.Collides(layerA, layerB) == !ignore) return;
+    layers_.SetCollides(layerA, layerB, !ignore);
+    // Existing pairs were filtered under the old matrix: put the bodies of both layers back.
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        PhysicsBody& body = *bodies_[i];
+        if (body.layer == layerA || body.layer == layerB) Rebuild(body, body.mode);
+    }
+}
+
+void PhysicsSystem::SetDebrisSettings(const DebrisSettings& settings) {
+    debris_ = settings;
+    if (debris_.enabled) return;
+    std::vector<PhysicsBody*> frozen;
+    for (auto& body : bodies_)
+        if (body->mode == BodyMode::Frozen) frozen.push_back(body.get());
+    for (PhysicsBody* body : frozen) Wake(*body);
+}
+
+// -------------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsSystem::FixedStep(float dt) {
+    SyncTransforms();
+    keeper_->WakeDisturbed();
+    dynamics_->stepSimulation(dt, 0, dt);
+
+    if (debris_.enabled) keeper_->MarkDisturbing();
+    ScanContacts();
+    for (PhysicsBody* body : live_) {
+        if (!body->rb->isActive()) continue;
+        body->WritePoseToTransform();
+        syncs_[body->index].version = body->transform->Version();
+    }
+    if (debris_.enabled) keeper_->AfterStep(dt);
+    triggers_.EndStep(triggerEvents_);
+    DeliverTriggerEvents();
+}
+
+void PhysicsSystem::ScanContacts() {
+    triggers_.BeginStep();
+    const int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        PhysicsBody* a = BodyOf(manifold->getBody0());
+        PhysicsBody* b = BodyOf(manifold->getBody1());
+        if (a == nullptr || b == nullptr) continue;
+        if (a->IsTrigger() || b->IsTrigger()) {
+            bool overlapping = false;
+            for (int p = 0; p < manifold->getNumContacts() && !overlapping; ++p)
+                overlapping = manifold->getContactPoint(p).getDistance() <= 0.0f;
+            triggers_.Observe(*a, *b, overlapping);
+        } else if (debris_.enabled) {
+            keeper_->Touching(*a, *b);
+        }
+    }
+}
+
+void PhysicsSystem::DeliverTriggerEvents() {
+    if (triggerEvents_.empty()) return;
+    delivering_.swap(triggerEvents_);
+    for (const TriggerEvent& event : delivering_) {
+        // Each call may destroy or deactivate either object.
+        if (Collider* trigger = event.trigger.Get()) {
+            if (Collider* other = event.other.Get()) {
+                SceneObject& triggerObject = trigger->GetSceneObject();
+                SceneObject& otherObject = other->GetSceneObject();
+                if (event.enter) {
+                    world_.SendTriggerEnter(triggerObject, *other);
+                } else {
+                    world_.SendTriggerExit(triggerObject, *other);
+                }
+                trigger = event.trigger.Get();
+                other = event.other.Get();
+                if (trigger == nullptr || other == nullptr) continue;
+                if (event.enter) {
+                    world_.SendTriggerEnter(otherObject, *trigger);
+                } else {
+                    world_.SendTriggerExit(otherObject, *trigger);
+                }
+            }
+        }
+    }
+    delivering_.clear();
+}
+
+void PhysicsSystem::SyncTransforms() {
+    for (std::size_t i = 0; i < syncs_.size(); ++i)
+        if (syncs_[i].transform->Version() != syncs_[i].version) SyncBody(*bodies_[i]);
+}
+
+void PhysicsSystem::SyncBody(PhysicsBody& body) {
+    syncs_[body.index].version = body.transform->Version();
+    const Vector3 scale = glm::abs(body.transform->lossyScale());
+    if (glm::any(glm::greaterThan(glm::abs(scale - body.scale), Vector3(1e-5f)))) {
+        Disturb(body);
+        body.RebuildShape();
+        Rebuild(body, body.mode);
+        Disturb(body);
+        return;
+    }
+    // The old place may have held frozen bodies up; the new one may overlap some.
+    if (!body.IsTrigger()) Disturb(body);
+    const btTransform pose = body.PoseFromTransform();
+    body.rb->setWorldTransform(pose);
+    body.rb->setInterpolationWorldTransform(pose);
+    if (body.mode == BodyMode::Frozen) {
+        Wake(body);
+    } else if (body.mode != BodyMode::Static) {
+        body.rb->activate(true);
+    }
+    if (body.inWorld) dynamics_->updateSingleAabb(body.rb.get());
+    if (!body.IsTrigger()) Disturb(body);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Bodies
+
+BodyMode PhysicsSystem::WantedMode(const PhysicsBody& body) const {
+    if (body.rigidbody == nullptr) return BodyMode::Static;
+    return body.rigidbody->isKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
+}
+
+void PhysicsSystem::Rebuild(PhysicsBody& body, BodyMode mode) {
+    // Bullet sorts a body into its lists when it is added: a body changed in place keeps
+    // being treated as what it was (a kinematic body made dynamic in place never moves).
+    btRigidBody& rb = *body.rb;
+    if (body.inWorld) {
+        dynamics_->removeRigidBody(&rb);
+        body.inWorld = false;
+    }
+    const bool wasLive = body.mode == BodyMode::Dynamic;
+    body.mode = mode;
+    body.layer = body.collider->GetSceneObject().layer();
+    if (syncs_[body.index].version != body.transform->Version()) {
+        syncs_[body.index].version = body.transform->Version();
+        if (glm::any(glm::greaterThan(glm::abs(glm::abs(body.transform->lossyScale()) - body.scale),
+                                      Vector3(1e-5f))))
+            body.RebuildShape();
+        rb.setWorldTransform(body.PoseFromTransform());
+    }
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
+
+    const Rigidbody* settings = body.rigidbody;
+    if (mode == BodyMode::Dynamic && settings != nullptr) {
+        btVector3 inertia(0, 0, 0);
+        body.shape->calculateLocalInertia(settings->mass(), inertia);
+        rb.setMassProps(settings->mass(), inertia);
+        const RigidbodyConstraints c = settings->constraints();
+        rb.setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                     HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                     HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+        rb.setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                      HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                      HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+        // Bullet damps by (1 - d) per second.
+        rb.setDamping(1.0f - std::exp(-settings->drag()), 1.0f - std::exp(-settings->angularDrag()));
+        if (settings->useGravity()) {
+            rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        } else {
+            rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(btVector3(0, 0, 0));
+        }
+        // Our bodies are boxes and spheres, whose gyroscopic term is negligible.
+        rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        rb.updateInertiaTensor();
+        if (!wasLive) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0.0f);
+    } else {
+        rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        rb.updateInertiaTensor();
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.clearForces();
+        // Still bodies start asleep; a transform change wakes a kinematic one.
+        rb.forceActivationState(ISLAND_SLEEPING);
+    }
+    // setMassProps sets the static flag for a mass of 0: the kind flags go last.
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (mode == BodyMode::Kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else if (mode != BodyMode::Dynamic) {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    if (body.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb.setCollisionFlags(flags);
+
+    dynamics_->addRigidBody(&rb, mode == BodyMode::Dynamic ? kLiveGroup : kStillGroup, kAllGroups);
+    // A trigger never sleeps, so Bullet looks at each of its pairs on every step and its
+    // contact manifolds always tell who is inside (triggers are few).
+    if (body.IsTrigger()) rb.forceActivationState(DISABLE_DEACTIVATION);
+    body.inWorld = true;
+    SetLive(body, mode == BodyMode::Dynamic);
+    if (mode == BodyMode::Dynamic && !wasLive) {
+        body.calmTime = 0.0f;
+        body.wakeReference = rb.getWorldTransform().getOrigin();
+    }
+}
+
+void PhysicsSystem::SetLive(PhysicsBody& body, bool live) {
+    if (live == (body.live >= 0)) return;
+    if (live) {
+        body.live = static_cast<std::ptrdiff_t>(live_.size());
+        live_.push_back(&body);
+        return;
+    }
+    PhysicsBody* last = live_.back();
+    live_[static_cast<std::size_t>(body.live)] = last;
+    last->live = body.live;
+    live_.pop_back();
+    body.live = -1;
+    body.disturbing = false;
+}
+
+void PhysicsSystem::Disturb(const PhysicsBody& body) {
+    if (!debris_.enabled || !body.inWorld) return;
+    btVector3 min;
+    btVector3 max;
+    body.Bounds(min, max);
+    keeper_->Disturb(min, max);
+}
+
+void PhysicsSystem::Wake(PhysicsBody& body) {
+    body.wakeQueued = false;
+    if (body.mode != BodyMode::Frozen) return;
+    ++wakes_;
+    Rebuild(body, WantedMode(body));
+}
+
+// -------------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsSystem::Register(Collider& collider) {
+    if (collider.body_ != nullptr) return;
+    auto owned = std::make_unique<PhysicsBody>(collider, nextId_++);
+    PhysicsBody& body = *owned;
+    body.index = bodies_.size();
+    bodies_.push_back(std::move(owned));
+    syncs_.push_back(SyncEntry{body.transform, body.transform->Version()});
+    collider.body_ = &body;
+    if (auto* rigidbody = collider.GetSceneObject().GetComponent<Rigidbody>();
+        rigidbody != nullptr && rigidbody->system_ == this && rigidbody->body_ == nullptr) {
+        body.rigidbody = rigidbody;
+        rigidbody->body_ = &body;
+    }
+    Rebuild(body, WantedMode(body));
+    if (!body.IsTrigger()) Disturb(body);
+}
+
+void PhysicsSystem::Unregister(Collider& collider) {
+    PhysicsBody* body = collider.body_;
+    if (body == nullptr) return;
+    if (!body->IsTrigger()) Disturb(*body);
+    if (body->inWorld) dynamics_->removeRigidBody(body->rb.get());
+    body->inWorld = false;
+    SetLive(*body, false);
+    triggers_.Forget(*body);
+    if (body->rigidbody != nullptr) body->rigidbody->body_ = nullptr;
+    collider.body_ = nullptr;
+    const std::size_t index = body->index;
+    if (index + 1 != bodies_.size()) {
+        bodies_[index] = std::move(bodies_.back());
+        syncs_[index] = syncs_.back();
+        bodies_[index]->index = index;
+    }
+    bodies_.pop_back();
+    syncs_.pop_back();
+}
+
+void PhysicsSystem::AttachRigidbody(Rigidbody& rigidbody) {
+    if (rigidbody.body_ != nullptr) return;
+    for (Collider* collider : rigidbody.GetSceneObject().GetComponents<Collider>()) {
+        PhysicsBody* body = collider->body_;
+        if (body == nullptr || collider->system_ != this || body->rigidbody != nullptr) continue;
+        Disturb(*body);
+        body->rigidbody = &rigidbody;
+        rigidbody.body_ = body;
+        Rebuild(*body, WantedMode(*body));
+        return;
+    }
+}
+
+void PhysicsSystem::DetachRigidbody(Rigidbody& rigidbody) {
+    PhysicsBody* body = rigidbody.body_;
+    if (body == nullptr) return;
+    rigidbody.body_ = nullptr;
+    body->rigidbody = nullptr;
+    if (!rigidbody.GetSceneObject().ActiveInHierarchy()) {
+        // The whole object is leaving: its collider goes too, at once.
+        Unregister(*body->collider);
+        return;
+    }
+    Disturb(*body);
+    Rebuild(*body, BodyMode::Static);
+}
+
+void PhysicsSystem::ColliderChanged(PhysicsBody& body) {
+    Disturb(body);
+    body.RebuildShape();
+    RigidbodyChanged(body);
+    Disturb(body);
+}
+
+void PhysicsSystem::RigidbodyChanged(PhysicsBody& body) {
+    // Any change brings a frozen body back to life: it may now fall, or meet other layers.
+    // Any change may also take away what holds its frozen neighbours up.
+    const BodyMode wanted = WantedMode(body);
+    if (body.mode == BodyMode::Frozen) ++wakes_;
+    Disturb(body);
+    Rebuild(body, wanted);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Queries
+
+bool PhysicsSystem::HitsTriggers(QueryTriggers triggers) const {
+    return triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+}
+
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                            float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) const {
+    const float length = glm::length(direction);
+    if (!(maxDistance > 0.0f) || !(length > 0.0f) || !Finite(origin) || !Finite(direction) ||
+        !std::isfinite(length))
+        return false;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction / length * reach);
+    RayQuery query(from, to, layerMask, HitsTriggers(triggers));
+    dynamics_->rayTest(from, to, query);
+    if (!query.hasHit()) return false;
+    PhysicsBody* body = BodyOf(query.m_collisionObject);
+    if (body == nullptr) return false;
+    hit.point = FromBullet(query.m_hitPointWorld);
+    hit.normal = glm::normalize(FromBullet(query.m_hitNormalWorld));
+    hit.distance = query.m_closestHitFraction * reach;
+    hit.collider = body->collider;
+    return true;
+}
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, std::uint32_t layerMask,
+                                                 QueryTriggers triggers) const {
+    RaycastHit hit;
+    if (!Raycast(origin, direction, hit, maxDistance, layerMask, triggers)) return std::nullopt;
+    return hit;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float radius,
+                                                    std::uint32_t layerMask, QueryTriggers triggers) const {
+    std::vector<Collider*> found;
+    if (!(radius >= 0.0f) || !Finite(center) || !std::isfinite(radius)) return found;
+    SphereQuery query(ToBullet(center), radius, layerMask, HitsTriggers(triggers));
+    query.list = &found;
+    broadphase_->aabbTest(ToBullet(center - Vector3(radius)), ToBullet(center + Vector3(radius)), query);
+    return found;
+}
+
+int PhysicsSystem::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                         std::uint32_t layerMask, QueryTriggers triggers) const {
+    if (!(radius >= 0.0f) || !Finite(center) || !std::isfinite(radius) || results.empty()) return 0;
+    SphereQuery query(ToBullet(center), radius, layerMask, HitsTriggers(triggers));
+    query.buffer = results;
+    broadphase_->aabbTest(ToBullet(center - Vector3(radius)), ToBullet(center + Vector3(radius)), query);
+    return query.count;
+}
+
+PhysicsStats PhysicsSystem::Stats() const {
+    PhysicsStats stats;
+    stats.bodies = static_cast<int>(bodies_.size());
+    for (const auto& body : bodies_) {
+        switch (body->mode) {
+            case BodyMode::Static:
+                ++stats.statics;
+                break;
+            case BodyMode::Kinematic:
+                ++stats.kinematic;
+                break;
+            case BodyMode::Dynamic:
+                ++stats.live;
+                break;
+            case BodyMode::Frozen:
+                ++stats.frozen;
+                break;
+        }
+    }
+    stats.triggerPairs = static_cast<int>(triggers_.PairCount());
+    stats.wakes = wakes_;
+    stats.freezes = freezes_;
+    return stats;
+}
+
+}  // namespace engine

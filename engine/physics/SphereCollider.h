@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A sphere of `radius` around `center`; the largest axis of the object's scale scales it.
+class SphereCollider final : public ComponentOf<SphereCollider, Collider> {
+public:
+    float radius() const { return radius_; }
+    /// Negative radii are taken as their absolute values.
+    void SetRadius(float radius);
+
+    ColliderShape Shape(const Vector3& lossyScale) const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace engine
