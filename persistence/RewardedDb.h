@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "persistence/RecordEnums.h"
+
+namespace cubeshot {
+
+/// Boosters already used.
+class RewardedDb {
+public:
+    std::vector<BoosterType> usedBoosterTypes;
+
+    void Fields(engine::FieldVisitor& v) { v.Field("usedBoosterTypes", usedBoosterTypes); }
+};
+
+}  // namespace cubeshot
