@@ -37,8 +37,12 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 }
 
 void Transform::MarkDirty() {
+    dirty_ = true;
+    ++version_;
+    // Leaves (cubes, popups, tweened pieces) are the common case: no walk, no allocation.
+    if (children_.empty()) return;
     // Iterative: a sculpture root may hold thousands of children.
-    std::vector<Transform*> stack{this};
+    std::vector<Transform*> stack(children_.begin(), children_.end());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
