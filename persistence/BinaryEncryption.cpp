@@ -67,6 +67,11 @@ engine::Result<std::string> BinaryEncryption::DecodeText(const std::string& enco
     if (encoded.size() % 2 != 0)
         return R::Fail("The input is not hexadecimal text: its length " + std::to_string(encoded.size()) +
                        " is odd.");
+    for (std::size_t i = 0; i < encoded.size(); i += 2) {
+        if (HexValue(encoded[i]) < 0 || HexValue(encoded[i + 1]) < 0)
+            return R::Fail("The input is not hexadecimal text: \"" + encoded.substr(i, 2) +
+                           "\" at position " + std::to_string(i) + " is not two hexadecimal digits.");
+    }
     if (encoded.size() % 4 != 0)
         return R::Fail("The input is not whole UTF-16 code units: " + std::to_string(encoded.size() / 2) +
                        " bytes.");
@@ -75,14 +80,7 @@ engine::Result<std::string> BinaryEncryption::DecodeText(const std::string& enco
     std::uint32_t pendingHigh = 0;  // a high surrogate waiting for its low half
     for (std::size_t i = 0; i < encoded.size(); i += 4) {
         int digits[4];
-        for (int d = 0; d < 4; ++d) {
-            digits[d] = HexValue(encoded[i + static_cast<std::size_t>(d)]);
-            if (digits[d] < 0) {
-                const std::size_t pair = i + static_cast<std::size_t>(d & ~1);
-                return R::Fail("The input is not hexadecimal text: \"" + encoded.substr(pair, 2) +
-                               "\" at position " + std::to_string(pair) + " is not two hexadecimal digits.");
-            }
-        }
+        for (int d = 0; d < 4; ++d) digits[d] = HexValue(encoded[i + static_cast<std::size_t>(d)]);
         const auto unit =
             static_cast<std::uint32_t>((digits[2] << 12) | (digits[3] << 8) | (digits[0] << 4) | digits[1]);
         const std::string where = " at position " + std::to_string(i) + ".";
