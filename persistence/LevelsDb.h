@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "engine/content/Fields.h"
+#include "framework/ISingleComponent.h"
 #include "framework/SerializedObservableData.h"
 
 namespace cubeshot {
 
 /// Level progress and the haptics setting.
-class LevelsDb {
+class LevelsDb : public ISingleComponent {
 public:
     /// The "none" value of the scene indices.
     static constexpr std::int32_t kNoIndex = std::numeric_limits<std::int32_t>::min();

@@ -1,11 +1,14 @@
 #include "persistence/LocalDb.h"
 
 #include "engine/core/Log.h"
+#include "framework/MC.h"
 #include "persistence/SLComponent.h"
 
 namespace cubeshot {
 
-void LocalDb::Awake() {}
+void LocalDb::Awake() {
+    MC::Instance().Add<LocalDb>(this, SetMode::None);
+}
 
 bool LocalDb::LoadOrCreate(cubeshot::ProjectData& data) {
     if (SLComponent::Instance().TryLoad(data)) return true;
@@ -27,7 +30,14 @@ void LocalDb::InitData() {
     SendObjectsToMediator();
 }
 
-void LocalDb::SendObjectsToMediator() {}
+void LocalDb::SendObjectsToMediator() {
+    IMediator& mediator = MC::Instance();
+    mediator.Add<LevelsDb>(projectData.levelsDb, SetMode::Force);
+    mediator.Add<PlayerDb>(projectData.playerDb, SetMode::Force);
+    mediator.Add<RewardedDb>(projectData.rewardedDb, SetMode::Force);
+    mediator.Add<UpgradeDb>(projectData.upgradeDb, SetMode::Force);
+    mediator.Add<TutorialDb>(projectData.tutorialDb, SetMode::Force);
+}
 
 void LocalDb::OnApplicationPause(bool paused) {
     // The result is not checked: a failed save was logged by the service, the next pause retries.

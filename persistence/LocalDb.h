@@ -2,14 +2,15 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "framework/ISingleComponent.h"
 #include "persistence/ProjectData.h"
 
 namespace cubeshot {
 
 /// Owns the player's five records for the whole process: loads them once at start (or makes
 /// defaults), registers each in the service registry, and saves the bundle whenever the app is
-/// paused.
-class LocalDb : public engine::ComponentOf<LocalDb> {
+/// paused. Registers itself under LocalDb (mode None) when it is created.
+class LocalDb : public engine::ComponentOf<LocalDb>, public ISingleComponent {
 public:
     /// Loads the records through the save service or, when that fails, makes new ones with
     /// their defaults; then registers them. Called once, by start-up.

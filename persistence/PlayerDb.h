@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/Fields.h"
+#include "framework/ISingleComponent.h"
 #include "framework/ObservableObject.h"
 #include "framework/SerializedObservableData.h"
 #include "persistence/RecordEnums.h"
@@ -12,7 +13,7 @@
 namespace cubeshot {
 
 /// The player's weapon, skins and money.
-class PlayerDb {
+class PlayerDb : public ISingleComponent {
 public:
     WeaponType currentWeaponType = static_cast<WeaponType>(0);  // Pistol
     /// Identifier of the skin in use; empty for the default look.

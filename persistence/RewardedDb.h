@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "engine/content/Fields.h"
+#include "framework/ISingleComponent.h"
 #include "persistence/RecordEnums.h"
 
 namespace cubeshot {
 
 /// Boosters already used.
-class RewardedDb {
+class RewardedDb : public ISingleComponent {
 public:
     std::vector<BoosterType> usedBoosterTypes;
 

@@ -1,11 +1,13 @@
 #include "persistence/SaveErrorLog.h"
 
-#include "engine/core/Log.h"
+#include <stdexcept>
+
+#include "framework/ExceptionExtensions.h"
 
 namespace cubeshot {
 
 void LogSaveError(const std::string& message, const std::string& source) {
-    engine::Log::Warning(message + "\n\n" + source + "\n");
+    ExceptionExtensions::Debug(std::runtime_error(message), {}, source);
 }
 
 }  // namespace cubeshot

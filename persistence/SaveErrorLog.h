@@ -4,8 +4,8 @@
 
 namespace cubeshot {
 
-/// Writes a caught save or load failure as one warning: the message, the stack trace (none
-/// here: failures are results, not exceptions) and the source, each line ending in a break.
+/// Writes a save or load failure through the shared error logger: one warning of the message,
+/// the stack trace (none: failures are results, not exceptions) and the source.
 void LogSaveError(const std::string& message, const std::string& source);
 
 }  // namespace cubeshot

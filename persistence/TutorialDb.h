@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/content/Fields.h"
+#include "framework/ISingleComponent.h"
 
 namespace cubeshot {
 
 /// Whether the tutorial is done.
-class TutorialDb {
+class TutorialDb : public ISingleComponent {
 public:
     bool isTutorialCompleted = false;
 

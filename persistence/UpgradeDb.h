@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/content/Fields.h"
+#include "framework/ISingleComponent.h"
 #include "framework/ObservableObject.h"
 #include "framework/SerializedDictionary.h"
 #include "persistence/RecordEnums.h"
@@ -10,7 +11,7 @@
 namespace cubeshot {
 
 /// Upgrade levels and the weapon the player owns.
-class UpgradeDb {
+class UpgradeDb : public ISingleComponent {
 public:
     /// Level of each upgrade, keyed by the upgrade's identifier.
     SerializedDictionary<std::int32_t, std::int32_t> upgradeLvlData;
