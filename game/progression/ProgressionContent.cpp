@@ -1,0 +1,14 @@
+#include "game/progression/ProgressionContent.h"
+
+#include "engine/content/ContentTypes.h"
+#include "game/progression/SkinConfig.h"
+#include "game/progression/SkinsController.h"
+
+namespace cubeshot {
+
+void RegisterProgressionContent(engine::ContentTypes& types) {
+    types.RegisterAsset<SkinConfig>("SkinConfig");
+    types.RegisterComponent<SkinsController>("SkinsController");
+}
+
+}  // namespace cubeshot
