@@ -173,7 +173,7 @@ QueryFigures RunQueries(float radius, int shots) {
     engine::World world(7);
     const SculptureOptions options;
     SculptureScene scene = engine::bench::BuildSculptureScene(world, options);
-    for (int i = 0; i < 10; ++i) world.Step(kFrame);
+    for (int i = 0; i < 300; ++i) world.Step(kFrame);
     auto& physics = engine::PhysicsSystem::Of(world);
     const std::uint32_t mask = 1u << options.cubeLayer;
 
@@ -238,6 +238,20 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 300; ++i) t.push_back(StepMs(world));
         const Figures f = Summarise(t);
         std::printf("free fall 2000: median %.3f p95 %.3f live %d\n", f.median, f.p95, physics.Stats().live);
+        return 0;
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "--intact") {
+        const Figures f = RunIntact(20000);
+        std::printf("intact: median %.4f p95 %.4f\n", f.median, f.p95);
+        return 0;
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "--queries") {
+        for (float radius : {1.0f, 2.0f, 4.0f}) {
+            const QueryFigures q = RunQueries(radius, 20000);
+            std::printf(
+                "  radius %.0f: ray %.2f us  sphere %.2f us  ray + sphere %.2f us  (%.1f colliders found)\n",
+                radius, q.rayUs, q.sphereUs, q.setUs, q.found);
+        }
         return 0;
     }
     if (gTrace) {

@@ -8,13 +8,17 @@ namespace engine {
 
 namespace {
 
-/// Collects the frozen bodies whose broadphase bounds meet a box.
+/// Collects the frozen bodies whose broadphase bounds meet a box, and wakes the sleeping live
+/// ones there (Bullet would not: what changed near them is static to it).
 class FrozenInBox final : public btBroadphaseAabbCallback {
 public:
     explicit FrozenInBox(std::vector<PhysicsBody*>& out) : out_(out) {}
+    int owner = 0;
     bool process(const btBroadphaseProxy* proxy) override {
         PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (body != nullptr && body->mode == BodyMode::Frozen && !body->wakeQueued) {
+        if (body == nullptr || (owner != 0 && body->owner == owner)) return true;
+        if (body->mode == BodyMode::Dynamic && !body->rb->isActive()) body->rb->activate();
+        if (body->mode == BodyMode::Frozen && !body->wakeQueued) {
             body->wakeQueued = true;
             out_.push_back(body);
         }
@@ -27,17 +31,20 @@ private:
 
 }  // namespace
 
-void DebrisKeeper::Disturb(const btVector3& min, const btVector3& max) {
+void DebrisKeeper::Disturb(const btVector3& min, const btVector3& max, int owner) {
     const btScalar margin = system_.debris_.wakeMargin;
     disturbed_.push_back(
-        Box{min - btVector3(margin, margin, margin), max + btVector3(margin, margin, margin)});
+        Box{min - btVector3(margin, margin, margin), max + btVector3(margin, margin, margin), owner});
 }
 
 void DebrisKeeper::WakeDisturbed() {
     if (disturbed_.empty()) return;
     // Collect first: waking re-adds bodies to the broadphase that is being searched.
     FrozenInBox collect(wake_);
-    for (const Box& box : disturbed_) system_.broadphase_->aabbTest(box.min, box.max, collect);
+    for (const Box& box : disturbed_) {
+        collect.owner = box.owner;
+        system_.broadphase_->aabbTest(box.min, box.max, collect);
+    }
     disturbed_.clear();
     for (PhysicsBody* body : wake_) system_.Wake(*body);
     wake_.clear();

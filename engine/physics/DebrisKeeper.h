@@ -16,8 +16,9 @@ class DebrisKeeper {
 public:
     explicit DebrisKeeper(PhysicsSystem& system) : system_(system) {}
 
-    /// The frozen bodies in or touching these bounds will wake before the next step.
-    void Disturb(const btVector3& min, const btVector3& max);
+    /// The frozen bodies in or touching these bounds will wake before the next step, except
+    /// those of the rigidbody on object `owner` (0: none), whose own colliders moved.
+    void Disturb(const btVector3& min, const btVector3& max, int owner);
     /// Wakes the frozen bodies around every disturbance since the last call.
     void WakeDisturbed();
     /// Before the contact scan: marks the live bodies that move enough to wake frozen ones.
@@ -32,6 +33,7 @@ private:
     struct Box {
         btVector3 min;
         btVector3 max;
+        int owner;
     };
 
     void QueueWake(PhysicsBody& body);

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-PhysicsBody::PhysicsBody(Collider& owner, std::uint32_t bodyId)
-    : collider(&owner), transform(&owner.GetTransform()), id(bodyId) {
+PhysicsBody::PhysicsBody(Collider& source, std::uint32_t bodyId)
+    : collider(&source), transform(&source.GetTransform()), id(bodyId) {
     RebuildShape();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
     info.m_friction = 0.6f;

@@ -24,14 +24,12 @@ enum class BodyMode : std::uint8_t {
 /// Owned by the `PhysicsSystem`; colliders and rigidbodies point at it while registered.
 class PhysicsBody {
 public:
-    PhysicsBody(Collider& owner, std::uint32_t bodyId);
+    PhysicsBody(Collider& source, std::uint32_t bodyId);
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
 
-    bool IsTrigger() const { return collider->isTrigger(); }
-    /// Moves by itself between steps: only such bodies can start or end an overlap.
-    bool IsMoving() const { return mode == BodyMode::Dynamic && rb->isActive(); }
+    bool IsTrigger() const { return trigger; }
     /// Rebuilds the Bullet shape from the collider and the transform's scale.
     void RebuildShape();
     /// The Bullet pose of the collider centre for the transform's current placement.
@@ -41,18 +39,23 @@ public:
     /// The world-space bounds of the body's Bullet volume.
     void Bounds(btVector3& min, btVector3& max) const;
 
+    // What queries and the pair filter read first, kept together.
+    int layer = 0;         ///< the object's layer when the body was last built
+    bool trigger = false;  ///< the collider's trigger flag when the body was last built
+    BodyMode mode = BodyMode::Static;
+    bool inWorld = false;
+    ColliderShape geometry;
     Collider* collider;
     Rigidbody* rigidbody = nullptr;
+    /// The object of the rigidbody this collider belongs to, itself or an ancestor (0: none):
+    /// colliders of one body never collide with each other.
+    int owner = 0;
+
     Transform* transform;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rb;
-    ColliderShape geometry;
-    Vector3 scale{1.0f};   ///< the transform's lossy scale the shape was built for
-    Vector3 offset{0.0f};  ///< the collider centre, scaled, in the object's rotated frame
-
-    BodyMode mode = BodyMode::Static;
-    int layer = 0;
-    bool inWorld = false;
+    Vector3 scale{1.0f};       ///< the transform's lossy scale the shape was built for
+    Vector3 offset{0.0f};      ///< the collider centre, scaled, in the object's rotated frame
     const std::uint32_t id;    ///< registration order; stable ordering for notifications
     std::size_t index = 0;     ///< slot in the system's body list
     std::ptrdiff_t live = -1;  ///< slot in the system's live list while dynamic

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -14,16 +15,27 @@ namespace engine {
 
 namespace {
 
-// Our own group bits, clear of Bullet's default filter bits (1 to 32): simulated bodies, and
-// everything that does not move by itself. The layer matrix and the kind rules are applied by
-// the pair filter below.
+// Our own group bits, clear of Bullet's default filter bits (1 to 32): simulated bodies,
+// bodies that do not move by themselves, and triggers. Two still bodies never pair: the bits
+// reject them before the filter below reads anything else (frozen debris and intact
+// sculptures pile up thousands of such overlaps). The layer matrix and the trigger rules are
+// applied by the filter.
 constexpr int kLiveGroup = 1 << 6;
 constexpr int kStillGroup = 1 << 7;
-constexpr int kAllGroups = kLiveGroup | kStillGroup;
+constexpr int kTriggerGroup = 1 << 8;
 
-/// Decides which broadphase pairs exist: the layer matrix, checked both ways; triggers meet
-/// bodies that carry a rigidbody (never other triggers); two bodies that cannot move by
-/// themselves never pair (this keeps frozen debris and intact sculptures free of pairs).
+int GroupOf(BodyMode mode, bool trigger) {
+    if (trigger) return kTriggerGroup;
+    return mode == BodyMode::Dynamic ? kLiveGroup : kStillGroup;
+}
+
+int MaskOf(BodyMode mode, bool trigger) {
+    if (trigger) return kLiveGroup | kStillGroup;
+    return mode == BodyMode::Dynamic ? kLiveGroup | kStillGroup | kTriggerGroup : kLiveGroup | kTriggerGroup;
+}
+
+/// Decides which broadphase pairs exist: the group bits and the layer matrix, each checked both
+/// ways; a trigger meets a body when either carries a rigidbody.
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const LayerCollisionMatrix& layers) : layers_(layers) {}
@@ -36,11 +48,9 @@ public:
         const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
         if (a == nullptr || b == nullptr) return true;
         if (!layers_.Collides(a->layer, b->layer)) return false;
-        const bool triggerA = a->IsTrigger();
-        const bool triggerB = b->IsTrigger();
-        if (triggerA && triggerB) return false;
-        if (triggerA || triggerB) return a->rigidbody != nullptr || b->rigidbody != nullptr;
-        return a->mode == BodyMode::Dynamic || b->mode == BodyMode::Dynamic;
+        if (a->owner != 0 && a->owner == b->owner) return false;
+        if (a->IsTrigger() || b->IsTrigger()) return a->rigidbody != nullptr || b->rigidbody != nullptr;
+        return true;
     }
 
 private:
@@ -64,17 +74,95 @@ bool Accepts(const PhysicsBody* body, std::uint32_t layerMask, bool hitTriggers)
     return body != nullptr && ((layerMask >> body->layer) & 1u) != 0 && (hitTriggers || !body->IsTrigger());
 }
 
-class RayQuery final : public btCollisionWorld::ClosestRayResultCallback {
+/// The broadphase's candidates along a ray, each tested exactly against our own shape (a slab
+/// test for boxes): far cheaper than Bullet's general convex cast. As usual for game rays, a
+/// collider that contains the ray's origin is not hit.
+class RayQuery final : public btBroadphaseRayCallback {
 public:
-    RayQuery(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), layerMask_(layerMask), hitTriggers_(hitTriggers) {}
+    RayQuery(const btVector3& from, const btVector3& direction, float length, std::uint32_t layerMask,
+             bool hitTriggers)
+        : from_(from),
+          direction_(direction),
+          best_(length),
+          layerMask_(layerMask),
+          hitTriggers_(hitTriggers) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+        }
+        m_lambda_max = length;
+    }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), layerMask_,
-                       hitTriggers_);
+    const PhysicsBody* hit = nullptr;
+    btVector3 normal{0, 0, 0};
+    float distance() const { return best_; }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!Accepts(body, layerMask_, hitTriggers_)) return true;
+        const btTransform& pose = body->rb->getWorldTransform();
+        if (body->geometry.kind == ColliderShape::Kind::Sphere) {
+            TestSphere(*body, pose.getOrigin());
+        } else {
+            TestBox(*body, pose);
+        }
+        return true;
     }
 
 private:
+    void TestSphere(const PhysicsBody& body, const btVector3& centre) {
+        const btVector3 offset = from_ - centre;
+        const btScalar r = body.geometry.radius;
+        const btScalar c = offset.length2() - r * r;
+        if (c < 0.0f) return;  // inside
+        const btScalar b = offset.dot(direction_);
+        const btScalar discriminant = b * b - c;
+        if (discriminant < 0.0f) return;
+        const btScalar t = -b - std::sqrt(discriminant);
+        if (t < 0.0f || t >= best_) return;
+        best_ = t;
+        hit = &body;
+        normal = (from_ + direction_ * t - centre).normalized();
+    }
+
+    void TestBox(const PhysicsBody& body, const btTransform& pose) {
+        const btVector3 origin = pose.invXform(from_);
+        const btVector3 direction = pose.getBasis().transpose() * direction_;
+        const Vector3& h = body.geometry.halfExtents;
+        const btScalar half[3] = {h.x, h.y, h.z};
+        btScalar near = -BT_LARGE_FLOAT;
+        btScalar far = BT_LARGE_FLOAT;
+        int axis = -1;
+        btScalar side = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(direction[i]) < 1e-9f) {
+                if (std::abs(origin[i]) > half[i]) return;
+                continue;
+            }
+            const btScalar inverse = 1.0f / direction[i];
+            btScalar t1 = (-half[i] - origin[i]) * inverse;
+            btScalar t2 = (half[i] - origin[i]) * inverse;
+            const btScalar entrySide = direction[i] > 0.0f ? -1.0f : 1.0f;
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > near) {
+                near = t1;
+                axis = i;
+                side = entrySide;
+            }
+            far = std::min(far, t2);
+            if (near > far) return;
+        }
+        if (axis < 0 || near < 0.0f || near >= best_) return;  // no entry, inside, or farther
+        best_ = near;
+        hit = &body;
+        btVector3 local(0, 0, 0);
+        local[axis] = side;
+        normal = pose.getBasis() * local;
+    }
+
+    btVector3 from_;
+    btVector3 direction_;
+    btScalar best_;
     std::uint32_t layerMask_;
     bool hitTriggers_;
 };
@@ -114,7 +202,7 @@ bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Rays longer than this lose precision in Bullet's single-precision cast.
+// Longer rays lose precision in single-precision arithmetic.
 constexpr float kLongestRay = 10000.0f;
 
 }  // namespace
@@ -273,7 +361,7 @@ void PhysicsSystem::SyncBody(PhysicsBody& body) {
     body.rb->setInterpolationWorldTransform(pose);
     if (body.mode == BodyMode::Frozen) {
         Wake(body);
-    } else if (body.mode != BodyMode::Static) {
+    } else if (body.mode == BodyMode::Dynamic) {
         body.rb->activate(true);
     }
     if (body.inWorld) dynamics_->updateSingleAabb(body.rb.get());
@@ -299,6 +387,9 @@ void PhysicsSystem::Rebuild(PhysicsBody& body, BodyMode mode) {
     const bool wasLive = body.mode == BodyMode::Dynamic;
     body.mode = mode;
     body.layer = body.collider->GetSceneObject().layer();
+    body.trigger = body.collider->isTrigger();
+    const Rigidbody* owner = body.collider->GetSceneObject().GetComponentInParent<Rigidbody>();
+    body.owner = owner != nullptr ? owner->GetSceneObject().GetInstanceID() : 0;
     if (syncs_[body.index].version != body.transform->Version()) {
         syncs_[body.index].version = body.transform->Version();
         if (glm::any(glm::greaterThan(glm::abs(glm::abs(body.transform->lossyScale()) - body.scale),
@@ -343,22 +434,20 @@ void PhysicsSystem::Rebuild(PhysicsBody& body, BodyMode mode) {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
         rb.clearForces();
-        // Still bodies start asleep; a transform change wakes a kinematic one.
         rb.forceActivationState(ISLAND_SLEEPING);
     }
+    // Kinematic bodies are teleported to their transforms (no velocity of their own), which is
+    // exactly what a static Bullet body does when moved; as static bodies they stay out of
+    // every per-body pass of Bullet's step, so an intact sculpture costs next to nothing.
     // setMassProps sets the static flag for a mass of 0: the kind flags go last.
     int flags = rb.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (mode == BodyMode::Kinematic) {
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    } else if (mode != BodyMode::Dynamic) {
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
-    }
+    if (mode != BodyMode::Dynamic) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (body.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb.setCollisionFlags(flags);
 
-    dynamics_->addRigidBody(&rb, mode == BodyMode::Dynamic ? kLiveGroup : kStillGroup, kAllGroups);
+    dynamics_->addRigidBody(&rb, GroupOf(mode, body.trigger), MaskOf(mode, body.trigger));
     // A trigger never sleeps, so Bullet looks at each of its pairs on every step and its
     // contact manifolds always tell who is inside (triggers are few).
     if (body.IsTrigger()) rb.forceActivationState(DISABLE_DEACTIVATION);
@@ -386,11 +475,11 @@ void PhysicsSystem::SetLive(PhysicsBody& body, bool live) {
 }
 
 void PhysicsSystem::Disturb(const PhysicsBody& body) {
-    if (!debris_.enabled || !body.inWorld) return;
+    if (!body.inWorld) return;
     btVector3 min;
     btVector3 max;
     body.Bounds(min, max);
-    keeper_->Disturb(min, max);
+    keeper_->Disturb(min, max, body.owner);
 }
 
 void PhysicsSystem::Wake(PhysicsBody& body) {
@@ -498,16 +587,14 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, Ray
         return false;
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + direction / length * reach);
-    RayQuery query(from, to, layerMask, HitsTriggers(triggers));
-    dynamics_->rayTest(from, to, query);
-    if (!query.hasHit()) return false;
-    PhysicsBody* body = BodyOf(query.m_collisionObject);
-    if (body == nullptr) return false;
-    hit.point = FromBullet(query.m_hitPointWorld);
-    hit.normal = glm::normalize(FromBullet(query.m_hitNormalWorld));
-    hit.distance = query.m_closestHitFraction * reach;
-    hit.collider = body->collider;
+    const btVector3 unit = ToBullet(direction / length);
+    RayQuery query(from, unit, reach, layerMask, HitsTriggers(triggers));
+    broadphase_->rayTest(from, from + unit * reach, query);
+    if (query.hit == nullptr) return false;
+    hit.distance = query.distance();
+    hit.point = FromBullet(from + unit * hit.distance);
+    hit.normal = FromBullet(query.normal);
+    hit.collider = query.hit->collider;
     return true;
 }
 

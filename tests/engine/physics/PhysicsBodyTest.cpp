@@ -188,6 +188,20 @@ TEST_F(PhysicsBodyTest, ACopyOfATemplateIsABodyOfItsOwn) {
     EXPECT_EQ(Position(original), Vector3(0.0f, 3.0f, 0.0f));
 }
 
+TEST_F(PhysicsBodyTest, ACollidersOnAChildMovesWithItsBodyWithoutFightingIt) {
+    Floor();
+    auto* cube = Box("Cube", {0.0f, 3.0f, 0.0f}, Kind::Dynamic);
+    auto* part = world->CreateObject("Part", &cube->GetTransform());
+    part->GetTransform().SetLocalPosition({0.0f, 0.2f, 0.0f});
+    part->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.5f));
+    StepSeconds(2.0f);
+    EXPECT_NEAR(Position(cube).y, 0.5f, 0.02f);
+    EXPECT_NEAR(Position(cube).x, 0.0f, 1e-3f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0.0f, 0.7f, -5.0f}, {0.0f, 0.0f, 1.0f}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);  // the cube's face; the part sits inside it
+}
+
 TEST_F(PhysicsBodyTest, ColliderCentreAndScaleShapeTheBody) {
     Floor();
     auto* cube = world->CreateObject("Offset");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace physics_test {
 namespace {
@@ -64,6 +65,8 @@ TEST_F(PhysicsQueryTest, RaycastHonoursLengthMaskAndTriggers) {
         {left, right, -1.0f, engine::kAllLayers, QueryTriggers::UseGlobal, "none"},
         {left, Vector3(NAN, 0.0f, 0.0f), 200.0f, engine::kAllLayers, QueryTriggers::UseGlobal, "none"},
         {left, right, engine::PhysicsSystem::kInfinity, 1u << 2, QueryTriggers::UseGlobal, "Far"},
+        {{5.0f, 0.0f, 0.0f}, right, 200.0f, engine::kAllLayers, QueryTriggers::UseGlobal, "Far"},  // starts
+                                                                                                   // inside
     };
     for (const Case& c : cases)
         EXPECT_EQ(FirstHit(c.origin, c.direction, c.maxDistance, c.mask, c.triggers), c.expected)
@@ -119,6 +122,20 @@ TEST_F(PhysicsQueryTest, OverlapSphereNonAllocFillsTheCallersBuffer) {
     EXPECT_EQ(physics.OverlapSphereNonAlloc({2.0f, 20.0f, 0.0f}, 10.0f, large, 1u << 6), 0);
     EXPECT_EQ(physics.OverlapSphereNonAlloc({2.0f, 20.0f, 0.0f}, -1.0f, large), 0);
     EXPECT_EQ(physics.OverlapSphereNonAlloc({NAN, 20.0f, 0.0f}, 1.0f, large), 0);
+}
+
+TEST_F(PhysicsQueryTest, SphereCollidersAnswerRaysAndSphereQueries) {
+    auto* ball = world->CreateObject("Ball");
+    ball->SetLayer(6);
+    ball->GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
+    ball->GetTransform().SetLocalScale({1.0f, 3.0f, 1.0f});  // the largest axis scales the radius
+    ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({-5.0f, 10.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit, 100.0f, 1u << 6));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+    EXPECT_EQ(physics.OverlapSphere({2.5f, 10.0f, 0.0f}, 1.01f, 1u << 6).size(), 1u);
+    EXPECT_EQ(physics.OverlapSphere({2.5f, 10.0f, 0.0f}, 0.99f, 1u << 6).size(), 0u);
 }
 
 TEST_F(PhysicsQueryTest, TriggersAnswerSphereQueriesUnlessTold) {
