@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace cubeshot {
+
+/// The reward a result screen offers behind a rewarded advertisement (stored by number).
+/// Shared by the event bus, the level's reward controller and the result screens.
+enum class RewardedType : std::int32_t {
+    None = 0,
+    RewardMultiplierX3 = 1,
+    RewardMultiplierX5 = 2,
+    FillTheClip = 3
+};
+
+}  // namespace cubeshot
