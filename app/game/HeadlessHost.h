@@ -9,6 +9,8 @@ struct HeadlessOptions {
     int frames = 60;
     std::uint32_t seed = 1;
     std::string dataDir;
+    /// The authored content folder; empty: beside the executable or in the source tree.
+    std::string contentDir;
 };
 
 /// Runs the game without a window: builds the world and the start scene, steps `frames`

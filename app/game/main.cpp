@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder of the player's data (default: the user's data folder)");
+    app.add_option("--content-dir", options.contentDir,
+                   "Folder of the authored content (default: the one beside the executable)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
