@@ -154,10 +154,9 @@ engine::SceneObject* Voxelizer::BuildColumn(const engine::Vector3& position, eng
         material->SetColor(pixel.ToColor());
     }
 
-    engine::SceneObject* cube = CreateCube();
+    engine::SceneObject* cube = CreateCube(verticalPosition ? engine::Vector3(position.x, position.z, 0.0f)
+                                                            : engine::Vector3(position.x, 0.0f, position.z));
     if (cube == nullptr) return nullptr;
-    cube->GetTransform().SetLocalPosition(verticalPosition ? engine::Vector3(position.x, position.z, 0.0f)
-                                                           : engine::Vector3(position.x, 0.0f, position.z));
     if (auto* renderer = cube->GetComponent<engine::MeshRenderer>()) {
         renderer->SetSharedMaterial(material);
         materials_.Add(material);
@@ -168,17 +167,20 @@ engine::SceneObject* Voxelizer::BuildColumn(const engine::Vector3& position, eng
     return cube;
 }
 
-engine::SceneObject* Voxelizer::CreateCube() {
+engine::SceneObject* Voxelizer::CreateCube(const engine::Vector3& localPosition) {
     engine::SceneObject& self = GetSceneObject();
     const engine::SceneObject* source = objReference.Get();
     if (source == nullptr) {
         if (!primitiveCube_) primitiveCube_ = MakePrimitiveCube();
         source = primitiveCube_.get();
     }
-    if (engine::World* world = self.WorldPtr()) return world->Instantiate(*source, &self.GetTransform());
-    // A detached tree (a scene being loaded): the parent owns the copy until the world takes it.
+    // Placed before it joins the tree, so its collider enters the physics world where it
+    // belongs: thousands of cubes entering at one point would all overlap one another.
     auto copy = engine::World::CloneDetached(*source);
     copy->SetName(source->name() + "(Clone)");
+    copy->GetTransform().SetLocalPosition(localPosition);
+    if (engine::World* world = self.WorldPtr()) return world->Attach(std::move(copy), &self.GetTransform());
+    // A detached tree (a scene being loaded): the parent owns the copy until the world takes it.
     if (!copy->GetTransform().SetParent(&self.GetTransform(), false)) return nullptr;
     return copy.get();
 }

@@ -81,7 +81,7 @@ private:
     bool IsDropped(engine::Color32 pixel);
     /// Files the materials of the current children, in child order.
     void IndexChildMaterials();
-    engine::SceneObject* CreateCube();
+    engine::SceneObject* CreateCube(const engine::Vector3& localPosition);
     /// Gives every child a physics body (reusing one it has); `setGravity` sets its gravity to
     /// `useGravity`, otherwise gravity is only turned off when `useGravity` is false.
     void AddBodies(bool setGravity);

@@ -19,6 +19,13 @@ using voxel_test::Picture;
 constexpr Color32 kRed{255, 0, 0, 255};
 constexpr Color32 kClear{0, 0, 0, 0};
 
+// Records where its cube stands when it joins the world (when its collider would register).
+class PlacementProbe : public engine::ComponentOf<PlacementProbe> {
+public:
+    Vector3 enabledAt{99.0f};
+    void OnEnable() override { enabledAt = GetTransform().localPosition(); }
+};
+
 class VoxelizerTest : public testing_support::WorldFixture {
 protected:
     cubeshot::Voxelizer* MakeVoxelizer(std::shared_ptr<engine::Texture2D> picture) {
@@ -226,6 +233,22 @@ TEST_F(VoxelizerTest, BuildsInADetachedTreeBeingLoaded) {
     engine::SceneObject* attached = world->Attach(root);
     StepFrames(1);  // Start finds the sculpture built
     EXPECT_EQ(attached->GetTransform().childCount(), 2);
+}
+
+TEST_F(VoxelizerTest, CubesAreCopiesOfTheTemplateAlreadyInPlaceWhenTheyWake) {
+    auto cubeTemplate = engine::SceneObject::CreateDetached("Voxel");
+    cubeTemplate->AddComponent<engine::MeshFilter>(engine::Mesh::CreateCube());
+    cubeTemplate->AddComponent<engine::MeshRenderer>();
+    cubeTemplate->AddComponent<PlacementProbe>();
+    auto* voxelizer = MakeVoxelizer(Picture(2, {kRed, kRed, kRed, kRed}));
+    voxelizer->objReference = engine::Ref<engine::SceneObject>(cubeTemplate.get());
+    Root(voxelizer).SetActive(true);
+    ASSERT_TRUE(voxelizer->GenerateVoxelInstant());
+    ASSERT_EQ(Root(voxelizer).GetTransform().childCount(), 4);
+    for (const engine::Transform* child : Root(voxelizer).GetTransform().children()) {
+        EXPECT_EQ(child->GetSceneObject().name(), "Voxel(Clone)");
+        EXPECT_EQ(child->GetSceneObject().GetComponent<PlacementProbe>()->enabledAt, child->localPosition());
+    }
 }
 
 TEST_F(VoxelizerTest, AMissingPictureIsReported) {
