@@ -1,0 +1,16 @@
+#include "game/weapons/BulletContent.h"
+
+#include "engine/content/ContentTypes.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/BulletConfig.h"
+#include "game/weapons/ExplosionParticles.h"
+
+namespace cubeshot {
+
+void RegisterBulletContent(engine::ContentTypes& types) {
+    types.RegisterAsset<BulletConfig>("BulletConfig");
+    types.RegisterComponent<Bullet>("Bullet");
+    types.RegisterComponent<ExplosionParticles>("ExplosionParticles");
+}
+
+}  // namespace cubeshot
