@@ -4,7 +4,10 @@
 
 #include "app/game/GameContent.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/PooledObjectsInfo.h"
 
 namespace {
 
@@ -33,6 +36,15 @@ TEST(ContentFolderTest, EveryAuthoredFileLoadsWithTheGamesTypes) {
     for (const auto& name : scenes)
         if (auto built = content.BuildScene(name); !built) ADD_FAILURE() << built.Error();
     EXPECT_TRUE(log.Messages(engine::LogLevel::Error).empty());
+}
+
+TEST(ContentFolderTest, ThePoolConfigurationResolvesAsAResource) {
+    engine::World world;
+    auto& content =
+        world.AddSystem<engine::ContentLibrary>(std::filesystem::path(CUBESHOT_SOURCE_DIR) / "content");
+    cubeshot::RegisterGameContent(content.Types());
+    EXPECT_NE(engine::LoadResource<cubeshot::PooledObjectsInfo>(world, "ObjectPooler/PooledObjectsInfoAsset"),
+              nullptr);
 }
 
 }  // namespace
