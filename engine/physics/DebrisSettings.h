@@ -11,9 +11,9 @@ namespace engine {
 /// last woke its neighbours, a body near them is removed or changes kind, or the game pushes them.
 struct DebrisSettings {
     bool enabled = true;
-    float calmLinearSpeed = 0.3f;   ///< world units per second
-    float calmAngularSpeed = 0.5f;  ///< radians per second
-    float calmTime = 0.25f;         ///< seconds of calm before a body is frozen
+    float calmLinearSpeed = 0.1f;   ///< world units per second
+    float calmAngularSpeed = 0.2f;  ///< radians per second
+    float calmTime = 0.5f;          ///< seconds of calm before a body is frozen
     float wakeSpeed = 1.0f;         ///< world units per second
     float wakeDistance = 0.05f;     ///< world units
     float wakeMargin = 0.05f;       ///< added around a removed or changed body when looking for frozen ones
