@@ -42,6 +42,13 @@ public:
     const std::vector<engine::Ref<Money>>& MoneyObjects() const { return moneyObjects; }
     const std::vector<engine::Sequence>& PopupsSequences() const { return popupsSequences; }
 
+    // Configuration, for holes built in code.
+    void SetMaxMoneyObjects(int count) { maxMoneyObjects = count; }
+    void SetPooledTypes(PooledObjectType money, PooledObjectType popup) {
+        moneyObjectType = money;
+        moneyPopupType = popup;
+    }
+
     void OnTriggerEnter(engine::Collider& other) override;
 
     void Fields(engine::FieldVisitor& v) {

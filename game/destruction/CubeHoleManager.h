@@ -27,6 +27,7 @@ public:
     void Reset();
 
     int CubeCost() const { return cubeCost; }
+    void SetCubeCost(int cost) { cubeCost = cost; }
     const std::vector<engine::Ref<CubeHole>>& Holes() const { return holes; }
 
     void Awake() override;

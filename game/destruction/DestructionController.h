@@ -41,6 +41,11 @@ public:
     const std::vector<engine::Ref<Cube>>& AllCubes() const { return allCubes; }
     int TargetDestructionAmount() const { return targetDestructionAmount; }
     int CurrentDestructionAmount() const { return currentDestructionAmount; }
+    const std::shared_ptr<CubeConfig>& GetCubeConfig() const { return cubeConfig; }
+
+    // Configuration, for sculptures built in code (authoring tools, tests).
+    void SetCubeConfig(std::shared_ptr<CubeConfig> config) { cubeConfig = std::move(config); }
+    void SetDefaultCubeHealth(int health) { defaultCubeHealth = health; }
 
     /// Authoring step: makes every direct child of the root a cube with the configured health
     /// and records its place. Refused with "Already setup!" while a list exists.

@@ -24,6 +24,15 @@ public:
     bool IsSignalling() const { return signallingSequence.IsActive(); }
     const std::shared_ptr<engine::Material>& CurrentMaterial() const { return currentMaterial; }
 
+    /// Configuration, for flashes built in code; takes effect for copies made afterwards.
+    void Configure(std::shared_ptr<engine::Material> material, float opacity, float fadeSeconds,
+                   float idleSeconds) {
+        materialReference = std::move(material);
+        maxOpacity = opacity;
+        fadeTime = fadeSeconds;
+        idleTime = idleSeconds;
+    }
+
     void Awake() override;
     void OnDisable() override;
 
