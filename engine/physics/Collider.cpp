@@ -39,7 +39,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnLayerChanged() {
-    if (body_ != nullptr && system_ != nullptr) system_->RigidbodyChanged(*body_);
+    if (body_ != nullptr && system_ != nullptr) system_->BodyChanged(*body_);
 }
 
 }  // namespace engine

@@ -210,7 +210,7 @@ constexpr float kLongestRay = 10000.0f;
 // -------------------------------------------------------------------------------------------------
 // Set-up
 
-PhysicsSystem::PhysicsSystem(World& world)
+PhysicsSystem::PhysicsSystem(World& world, Key)
     : world_(world),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
@@ -221,6 +221,7 @@ PhysicsSystem::PhysicsSystem(World& world)
       filter_(std::make_unique<PairFilter>(layers_)),
       keeper_(std::make_unique<DebrisKeeper>(*this)) {
     dynamics_->setGravity(ToBullet(gravity_));
+    // The usual game-engine default; Bullet's own 10 cost more per contact for little visible difference.
     dynamics_->getSolverInfo().m_numIterations = 6;
     // Only moving bodies need their bounds refreshed every step; the rest are refreshed when
     // their transform changes.
@@ -229,6 +230,7 @@ PhysicsSystem::PhysicsSystem(World& world)
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    dynamics_->getPairCache()->setOverlapFilterCallback(nullptr);
     for (auto& body : bodies_) {
         if (body->inWorld) dynamics_->removeRigidBody(body->rb.get());
         body->collider->body_ = nullptr;
@@ -240,7 +242,7 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem& PhysicsSystem::Of(World& world) {
     if (auto* system = world.GetSystem<PhysicsSystem>()) return *system;
-    return world.AddSystem<PhysicsSystem>(world);
+    return world.AddSystem<PhysicsSystem>(world, Key{});
 }
 
 void PhysicsSystem::SetGravity(const Vector3& gravity) {
@@ -256,10 +258,14 @@ void PhysicsSystem::SetGravity(const Vector3& gravity) {
 void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layers_.Collides(layerA, layerB) == !ignore) return;
     layers_.SetCollides(layerA, layerB, !ignore);
-    // Existing pairs were filtered under the old matrix: put the bodies of both layers back.
+    // Existing pairs were filtered under the old matrix: put the bodies of both layers back,
+    // awake, since what held them up may be gone.
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         PhysicsBody& body = *bodies_[i];
-        if (body.layer == layerA || body.layer == layerB) Rebuild(body, body.mode);
+        if (body.layer != layerA && body.layer != layerB) continue;
+        Disturb(body);
+        if (body.mode == BodyMode::Frozen) ++wakes_;
+        Rebuild(body, body.mode == BodyMode::Frozen ? WantedMode(body) : body.mode);
     }
 }
 
@@ -314,27 +320,23 @@ void PhysicsSystem::ScanContacts() {
 void PhysicsSystem::DeliverTriggerEvents() {
     if (triggerEvents_.empty()) return;
     delivering_.swap(triggerEvents_);
-    for (const TriggerEvent& event : delivering_) {
-        // Each call may destroy or deactivate either object.
-        if (Collider* trigger = event.trigger.Get()) {
-            if (Collider* other = event.other.Get()) {
-                SceneObject& triggerObject = trigger->GetSceneObject();
-                SceneObject& otherObject = other->GetSceneObject();
-                if (event.enter) {
-                    world_.SendTriggerEnter(triggerObject, *other);
-                } else {
-                    world_.SendTriggerExit(triggerObject, *other);
-                }
-                trigger = event.trigger.Get();
-                other = event.other.Get();
-                if (trigger == nullptr || other == nullptr) continue;
-                if (event.enter) {
-                    world_.SendTriggerEnter(otherObject, *trigger);
-                } else {
-                    world_.SendTriggerExit(otherObject, *trigger);
-                }
-            }
+    const auto send = [this](bool enter, SceneObject& target, Collider& other) {
+        if (enter) {
+            world_.SendTriggerEnter(target, other);
+        } else {
+            world_.SendTriggerExit(target, other);
         }
+    };
+    for (const TriggerEvent& event : delivering_) {
+        // Each call may destroy or deactivate either object: look both up again.
+        Collider* trigger = event.trigger.Get();
+        Collider* other = event.other.Get();
+        if (trigger == nullptr || other == nullptr) continue;
+        send(event.enter, trigger->GetSceneObject(), *other);
+        trigger = event.trigger.Get();
+        other = event.other.Get();
+        if (trigger == nullptr || other == nullptr) continue;
+        send(event.enter, other->GetSceneObject(), *trigger);
     }
     delivering_.clear();
 }
@@ -559,11 +561,11 @@ void PhysicsSystem::DetachRigidbody(Rigidbody& rigidbody) {
 void PhysicsSystem::ColliderChanged(PhysicsBody& body) {
     Disturb(body);
     body.RebuildShape();
-    RigidbodyChanged(body);
+    BodyChanged(body);
     Disturb(body);
 }
 
-void PhysicsSystem::RigidbodyChanged(PhysicsBody& body) {
+void PhysicsSystem::BodyChanged(PhysicsBody& body) {
     // Any change brings a frozen body back to life: it may now fall, or meet other layers.
     // Any change may also take away what holds its frozen neighbours up.
     const BodyMode wanted = WantedMode(body);

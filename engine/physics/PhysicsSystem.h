@@ -20,7 +20,6 @@ class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
-class btVector3;
 
 namespace engine {
 
@@ -55,10 +54,13 @@ struct PhysicsStats {
 /// Queries see the bodies as of the last step or `SyncTransforms` (transforms moved since are
 /// not seen until then).
 class PhysicsSystem final : public WorldSystem {
+    struct Key {};
+
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    explicit PhysicsSystem(World& world);
+    /// Made by `Of`, so a world never has two.
+    PhysicsSystem(World& world, Key);
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
@@ -125,7 +127,7 @@ private:
     void AttachRigidbody(Rigidbody& rigidbody);
     void DetachRigidbody(Rigidbody& rigidbody);
     void ColliderChanged(PhysicsBody& body);
-    void RigidbodyChanged(PhysicsBody& body);
+    void BodyChanged(PhysicsBody& body);
 
     // Bodies.
     BodyMode WantedMode(const PhysicsBody& body) const;

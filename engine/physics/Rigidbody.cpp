@@ -40,27 +40,27 @@ bool Assign(T& field, const T& value) {
 }  // namespace
 
 void Rigidbody::SetMass(float mass) {
-    if (Assign(mass_, std::max(mass, 1e-7f)) && body_ != nullptr) system_->RigidbodyChanged(*body_);
+    if (Assign(mass_, std::max(mass, 1e-7f)) && body_ != nullptr) system_->BodyChanged(*body_);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
-    if (Assign(isKinematic_, kinematic) && body_ != nullptr) system_->RigidbodyChanged(*body_);
+    if (Assign(isKinematic_, kinematic) && body_ != nullptr) system_->BodyChanged(*body_);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
-    if (Assign(useGravity_, useGravity) && body_ != nullptr) system_->RigidbodyChanged(*body_);
+    if (Assign(useGravity_, useGravity) && body_ != nullptr) system_->BodyChanged(*body_);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
-    if (Assign(constraints_, constraints) && body_ != nullptr) system_->RigidbodyChanged(*body_);
+    if (Assign(constraints_, constraints) && body_ != nullptr) system_->BodyChanged(*body_);
 }
 
 void Rigidbody::SetDrag(float drag) {
-    if (Assign(drag_, std::max(drag, 0.0f)) && body_ != nullptr) system_->RigidbodyChanged(*body_);
+    if (Assign(drag_, std::max(drag, 0.0f)) && body_ != nullptr) system_->BodyChanged(*body_);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
-    if (Assign(angularDrag_, std::max(drag, 0.0f)) && body_ != nullptr) system_->RigidbodyChanged(*body_);
+    if (Assign(angularDrag_, std::max(drag, 0.0f)) && body_ != nullptr) system_->BodyChanged(*body_);
 }
 
 void Rigidbody::SetFreezeWhenCalm(bool freeze) {
