@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "framework/OwnedEvent.h"
 
 namespace cubeshot {
 
@@ -27,7 +27,7 @@ public:
     ObservableCollection() = default;
     explicit ObservableCollection(std::vector<T> collection) : items_(std::move(collection)) {}
 
-    engine::Event<const CollectionChange<T>&> CollectionChanged;
+    OwnedEvent<ObservableCollection, const CollectionChange<T>&> CollectionChanged;
 
     std::size_t Count() const { return items_.size(); }
     const T& operator[](std::size_t index) const { return items_[index]; }

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/TypeName.h"
 #include "framework/InsertionOrderedMap.h"
+#include "framework/OwnedEvent.h"
 #include "framework/SerializedDictionaryLog.h"
 #include "framework/SerializedDictionaryValue.h"
 
@@ -24,9 +24,9 @@ public:
 
     ObservableDictionary() = default;
 
-    engine::Event<TKey> ItemAddedCallback;
-    engine::Event<TKey> ItemDeletedCallback;
-    engine::Event<TKey> ItemChangedCallback;
+    OwnedEvent<ObservableDictionary, TKey> ItemAddedCallback;
+    OwnedEvent<ObservableDictionary, TKey> ItemDeletedCallback;
+    OwnedEvent<ObservableDictionary, TKey> ItemChangedCallback;
 
     /// Adds the pair and announces it; false, with nobody called, when the key is present.
     bool Add(const TKey& key, TValue value) {

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "engine/core/Event.h"
+#include "framework/OwnedEvent.h"
 
 namespace cubeshot {
 
 /// One value that calls its listeners on every assignment, also when the value does not change.
 ///
 /// Stored form: the public member `value` (the serializer reads and writes it directly through
-/// `Fields`, which calls nobody). Listener lists follow engine::Event's rules.
+/// `Fields`, which calls nobody). Listener lists follow engine::Event's rules; only the value raises them.
 template <class T>
 class ObservableObject {
 public:
@@ -17,7 +17,7 @@ public:
     explicit ObservableObject(T initial) : value(std::move(initial)) {}
 
     /// Called with the new value after each assignment through `Value(T)`; not stored.
-    engine::Event<T> ChangedCallback;
+    OwnedEvent<ObservableObject, T> ChangedCallback;
 
     const T& Value() const { return value; }
     /// Stores `newValue`, then calls every listener with it (no comparison with the old value).

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Event.h"
+#include "framework/OwnedEvent.h"
 
 namespace cubeshot {
 
@@ -16,7 +16,7 @@ public:
     SerializedObservableData() : value() {}
 
     /// Called with the new value after each assignment through `Value(T)`; not stored.
-    engine::Event<T> DataChanged;
+    OwnedEvent<SerializedObservableData, T> DataChanged;
 
     const T& Value() const { return value; }
     /// Stores `newValue`, then calls every listener with it (no comparison with the old value).

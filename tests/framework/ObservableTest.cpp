@@ -40,8 +40,8 @@ void SetStored(Dictionary& dictionary, const Pairs& pairs) {
 }
 
 // Both observable values behave alike: one fixture body, run for each.
-template <class Observable>
-void ExpectNotifiesEveryAssignment(Observable& observable, engine::Event<int>& changed) {
+template <class Observable, class Changed>
+void ExpectNotifiesEveryAssignment(Observable& observable, Changed& changed) {
     std::vector<int> heard;
     std::vector<int> seenInside;
     changed.Subscribe([&](int v) { heard.push_back(v); });
