@@ -83,22 +83,26 @@ engine::Result<std::string> BinaryEncryption::DecodeText(const std::string& enco
         for (int d = 0; d < 4; ++d) digits[d] = HexValue(encoded[i + static_cast<std::size_t>(d)]);
         const auto unit =
             static_cast<std::uint32_t>((digits[2] << 12) | (digits[3] << 8) | (digits[0] << 4) | digits[1]);
-        const std::string where = " at position " + std::to_string(i) + ".";
+        const auto unpaired = [i](const char* half) {
+            std::string message = "The input is not valid UTF-16: an unpaired ";
+            message += half;
+            message += " surrogate at position ";
+            message += std::to_string(i);
+            message += '.';
+            return R::Fail(message);
+        };
         if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (pendingHigh != 0)
-                return R::Fail("The input is not valid UTF-16: an unpaired high surrogate" + where);
+            if (pendingHigh != 0) return unpaired("high");
             pendingHigh = unit;
             continue;
         }
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            if (pendingHigh == 0)
-                return R::Fail("The input is not valid UTF-16: an unpaired low surrogate" + where);
+            if (pendingHigh == 0) return unpaired("low");
             AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
             pendingHigh = 0;
             continue;
         }
-        if (pendingHigh != 0)
-            return R::Fail("The input is not valid UTF-16: an unpaired high surrogate" + where);
+        if (pendingHigh != 0) return unpaired("high");
         AppendUtf8(out, unit);
     }
     if (pendingHigh != 0)

@@ -79,7 +79,9 @@ private:
 
 class XmlReader final : public engine::FieldVisitor {
 public:
-    explicit XmlReader(pugi::xml_node root) { nodes_.push_back({root, "/" + std::string(root.name())}); }
+    explicit XmlReader(pugi::xml_node root) {
+        nodes_.push_back({root, std::string("/").append(root.name())});
+    }
     bool IsReading() const override { return true; }
     bool BeginField(std::string_view name) override {
         if (!error_.empty()) return false;

@@ -54,7 +54,11 @@ int DecodeSave(const std::filesystem::path& file) {
     }
     const auto text = BinaryEncryption::DecodeText(bytes.Value());
     if (!text) {
-        Complain("'" + file.string() + "' does not decode: " + text.Error());
+        std::string message = "'";
+        message += file.string();
+        message += "' does not decode: ";
+        message += text.Error();
+        Complain(message);
         return 1;
     }
     Print(text.Value());

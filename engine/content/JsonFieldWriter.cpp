@@ -3,6 +3,16 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+std::string IndexSegment(std::size_t index) {
+    std::string segment = "[";
+    segment += std::to_string(index);
+    segment += ']';
+    return segment;
+}
+
+}  // namespace
 
 JsonFieldWriter::JsonFieldWriter(Options options) : options_(std::move(options)), text_(options_.indent) {}
 
@@ -18,7 +28,7 @@ void JsonFieldWriter::Warn(const std::string& message) {
 
 bool JsonFieldWriter::BeginField(std::string_view name) {
     text_.Key(name);
-    path_.push_back("." + std::string(name));
+    path_.push_back(std::string(".").append(name));
     return true;
 }
 
@@ -60,7 +70,7 @@ void JsonFieldWriter::WriteFloats(const float* values, std::size_t count) {
     text_.BeginArray();
     for (std::size_t i = 0; i < count; ++i) {
         float v = values[i];
-        path_.push_back("[" + std::to_string(i) + "]");
+        path_.push_back(IndexSegment(i));
         Value(v);
         path_.pop_back();
     }
@@ -99,7 +109,7 @@ void JsonFieldWriter::Record(RecordAccess& record) {
 void JsonFieldWriter::List(ListAccess& list) {
     text_.BeginArray();
     for (std::size_t i = 0; i < list.Size(); ++i) {
-        path_.push_back("[" + std::to_string(i) + "]");
+        path_.push_back(IndexSegment(i));
         list.VisitElement(i, *this);
         path_.pop_back();
     }

@@ -17,7 +17,7 @@ Result<std::filesystem::path> DataFolder::PathOf(std::string_view fileName) cons
     const bool plain = !fileName.empty() && fileName != "." && fileName != ".." &&
                        fileName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
     if (!plain)
-        return Result<std::filesystem::path>::Fail("'" + std::string(fileName) +
+        return Result<std::filesystem::path>::Fail(std::string("'").append(fileName) +
                                                    "' is not a plain file name of the data folder");
     return Result<std::filesystem::path>::Ok(root_ / std::filesystem::path(std::string(fileName)));
 }

@@ -44,9 +44,9 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) return Result<std::string>::Fail(ErrnoText("Reading", path));
     if (!S_ISREG(info.st_mode))
-        return Result<std::string>::Fail("'" + path.string() + "' is not a regular file");
+        return Result<std::string>::Fail(std::string("'") + path.string() + "' is not a regular file");
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return Result<std::string>::Fail("'" + path.string() + "' is larger than " +
+        return Result<std::string>::Fail(std::string("'") + path.string() + "' is larger than " +
                                          std::to_string(maxBytes) + " bytes");
     std::string contents;
     char buffer[65536];
@@ -59,7 +59,7 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t
         if (got == 0) break;
         contents.append(buffer, static_cast<std::size_t>(got));
         if (contents.size() > maxBytes)
-            return Result<std::string>::Fail("'" + path.string() + "' is larger than " +
+            return Result<std::string>::Fail(std::string("'") + path.string() + "' is larger than " +
                                              std::to_string(maxBytes) + " bytes");
     }
     return Result<std::string>::Ok(std::move(contents));
@@ -114,7 +114,8 @@ Result<std::filesystem::path> MoveAside(const std::filesystem::path& path) {
         if (n > 1000)
             return Result<std::filesystem::path>::Fail("no free name to move '" + path.string() + "' to");
         target = base;
-        target += "-" + std::to_string(n);
+        target += "-";
+        target += std::to_string(n);
     }
     if (::rename(path.c_str(), target.c_str()) != 0)
         return Result<std::filesystem::path>::Fail(ErrnoText("Moving aside", path));

@@ -48,7 +48,7 @@ struct ErrorSax {
     }
 };
 
-/// Follows the parse to name the place of a duplicate member.
+/// Follows the parse to find a duplicate member; the place is named only when one is found.
 class DuplicateFinder {
 public:
     bool OnEvent(nlohmann::detail::parse_event_t event, const Json& parsed) {
@@ -57,7 +57,8 @@ public:
         switch (event) {
             case Event::object_start:
             case Event::array_start:
-                Push(event == Event::object_start);
+                if (!frames_.empty() && !frames_.back().isObject) ++frames_.back().index;
+                frames_.push_back({event == Event::object_start, {}, {}, 0});
                 break;
             case Event::object_end:
             case Event::array_end:
@@ -67,8 +68,7 @@ public:
                 if (frames_.empty()) break;
                 Frame& frame = frames_.back();
                 const std::string& name = parsed.get_ref<const std::string&>();
-                if (!frame.keys.insert(name).second)
-                    error = frame.path + ": duplicate member \"" + name + "\"";
+                if (!frame.keys.insert(name).second) error = Path() + ": duplicate member \"" + name + "\"";
                 frame.lastKey = name;
                 break;
             }
@@ -86,21 +86,17 @@ private:
         bool isObject = false;
         std::unordered_set<std::string> keys;
         std::string lastKey;
-        std::size_t index = 0;  ///< elements seen so far, in an array
-        std::string path;
+        std::size_t index = 0;  ///< elements begun so far, in an array
     };
 
-    void Push(bool isObject) {
-        Frame frame;
-        frame.isObject = isObject;
-        if (frames_.empty()) {
-            frame.path = "$";
-        } else if (frames_.back().isObject) {
-            frame.path = MemberPath(frames_.back().path, frames_.back().lastKey);
-        } else {
-            frame.path = IndexPath(frames_.back().path, frames_.back().index++);
+    /// The path of the innermost container.
+    std::string Path() const {
+        std::string path = "$";
+        for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+            const Frame& frame = frames_[i];
+            path = frame.isObject ? MemberPath(path, frame.lastKey) : IndexPath(path, frame.index - 1);
         }
-        frames_.push_back(std::move(frame));
+        return path;
     }
 
     std::vector<Frame> frames_;

@@ -66,18 +66,20 @@ void JsonFieldReader::Value(bool& value) {
 
 void JsonFieldReader::Integer(std::int64_t& value, std::int64_t min, std::int64_t max, bool isEnum) {
     if (Failed()) return;
-    const std::string expected =
-        (isEnum ? "expected an enumeration value, a whole number from " : "expected a whole number from ") +
-        std::to_string(min) + " to " + std::to_string(max) + ", got " + Describe(Node());
-    if (!Node().is_number_integer()) return Fail(expected);
+    const auto refuse = [&] {
+        Fail((isEnum ? "expected an enumeration value, a whole number from "
+                     : "expected a whole number from ") +
+             std::to_string(min) + " to " + std::to_string(max) + ", got " + Describe(Node()));
+    };
+    if (!Node().is_number_integer()) return refuse();
     if (Node().is_number_unsigned()) {
         const auto unsignedValue = Node().get<std::uint64_t>();
-        if (max < 0 || unsignedValue > static_cast<std::uint64_t>(max)) return Fail(expected);
+        if (max < 0 || unsignedValue > static_cast<std::uint64_t>(max)) return refuse();
         value = static_cast<std::int64_t>(unsignedValue);
         return;
     }
     const auto signedValue = Node().get<std::int64_t>();
-    if (signedValue < min || signedValue > max) return Fail(expected);
+    if (signedValue < min || signedValue > max) return refuse();
     value = signedValue;
 }
 

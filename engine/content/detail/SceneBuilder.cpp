@@ -1,6 +1,7 @@
 #include "engine/content/detail/SceneBuilder.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
@@ -42,14 +43,15 @@ struct ComponentHeader {
     }
 };
 
-/// The first member of `node` not in `allowed`, or null.
-const std::string* UnknownMember(const Json& node, const std::vector<const char*>& allowed) {
-    for (const auto& [key, value] : node.items()) {
+/// The first member of `node` not in `allowed`.
+std::optional<std::string> UnknownMember(const Json& node, const std::vector<const char*>& allowed) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
         const bool known =
             std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-        if (!known) return &key;
+        if (!known) return key;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::string Join(const std::vector<const char*>& names) {
@@ -147,7 +149,7 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildObject(const Json& node, const s
     static const std::vector<const char*> kCopyMembers = {"template", "name",     "id",       "active",
                                                           "layer",    "position", "rotation", "scale"};
     const auto& allowed = isCopy ? kCopyMembers : kObjectMembers;
-    if (const std::string* unknown = UnknownMember(node, allowed)) {
+    if (const auto unknown = UnknownMember(node, allowed)) {
         Fail(MemberPath(path, *unknown), std::string("unknown member; ") +
                                              (isCopy ? "a copy of a template has: " : "an object has: ") +
                                              Join(allowed));
@@ -218,7 +220,7 @@ bool SceneBuilder::BuildComponent(SceneObject& object, const Json& node, const s
              "expected a component description {\"type\": ..., \"fields\": {...}}, got " + Describe(node));
         return false;
     }
-    if (const std::string* unknown = UnknownMember(node, kMembers)) {
+    if (const auto unknown = UnknownMember(node, kMembers)) {
         Fail(MemberPath(path, *unknown), "unknown member; a component has: " + Join(kMembers));
         return false;
     }
