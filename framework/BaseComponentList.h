@@ -41,13 +41,14 @@ public:
         return index;
     }
 
-    /// Writes `value` into the slot of the type's existing record (which must exist), replacing
-    /// what was there; returns the slot's index.
+    /// Writes `value` into the slot of the type's record, replacing what was there; returns the
+    /// slot's index, or -1 when the type has no record.
     std::int32_t Add(std::type_index type, Slot value, SetMode /*setMode*/) {
-        ComponentData& record = *Record(type);
-        slots[static_cast<std::size_t>(record.Index)] = std::move(value);
-        record.IsExist = true;
-        return record.Index;
+        ComponentData* record = Record(type);
+        if (record == nullptr) return -1;
+        slots[static_cast<std::size_t>(record->Index)] = std::move(value);
+        record->IsExist = true;
+        return record->Index;
     }
 
     /// Empties the slot of `type` and marks the record as not existing (index and kind kept).

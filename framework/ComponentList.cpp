@@ -5,12 +5,13 @@
 namespace cubeshot {
 
 std::int32_t ComponentList::Append(std::type_index type, MediatorEntry entry) {
-    ComponentData& record = *Record(type);
-    auto& slot = slots[static_cast<std::size_t>(record.Index)];
+    ComponentData* record = Record(type);
+    if (record == nullptr) return -1;
+    auto& slot = slots[static_cast<std::size_t>(record->Index)];
     if (!slot) slot.emplace();
     slot->push_back(std::move(entry));
-    record.IsExist = true;
-    return record.Index;
+    record->IsExist = true;
+    return record->Index;
 }
 
 std::vector<MediatorEntry>* ComponentList::TryGet(std::type_index type) {

@@ -14,8 +14,8 @@ class ComponentList : public BaseComponentList<std::optional<std::vector<Mediato
 public:
     using BaseComponentList::BaseComponentList;
 
-    /// Appends `entry` to the list of an existing record (the list is created if the slot is
-    /// empty); returns the record's index.
+    /// Appends `entry` to the list of the type's record (the list is created if the slot is
+    /// empty); returns the record's index, or -1 when the type has no record.
     std::int32_t Append(std::type_index type, MediatorEntry entry);
     using BaseComponentList::Append;
 

@@ -27,6 +27,13 @@
 namespace cubeshot {
 namespace {
 
+/// The value of `key`, or the value type's default when absent.
+template <class Map, class Key>
+auto ValueAt(const Map& map, const Key& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? decltype(it->second){} : it->second;
+}
+
 using engine::LogLevel;
 using engine::Ref;
 using engine::SceneObject;
@@ -256,8 +263,8 @@ TEST(FrameworkDictionaryHelpers, AddOrReplaceAndAddIfNotContains) {
     DictionaryExtension::AddOrReplace(map, 1, std::string("b"));
     EXPECT_TRUE(DictionaryExtension::AddIfNotContains(map, 2, std::string("c")));
     EXPECT_FALSE(DictionaryExtension::AddIfNotContains(map, 2, std::string("d")));
-    EXPECT_EQ(*map.Find(1), "b");
-    EXPECT_EQ(*map.Find(2), "c");
+    EXPECT_EQ(ValueAt(map, 1), "b");
+    EXPECT_EQ(ValueAt(map, 2), "c");
     std::map<int, int> plain;
     DictionaryExtension::AddOrReplace(plain, 3, 4);
     EXPECT_EQ(plain.at(3), 4);

@@ -17,6 +17,13 @@
 namespace cubeshot {
 namespace {
 
+/// The value of `key`, or the value type's default when absent.
+template <class Map, class Key>
+auto ValueAt(const Map& map, const Key& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? decltype(it->second){} : it->second;
+}
+
 using Pairs = std::vector<std::pair<int, int>>;
 
 template <class Map>
@@ -181,7 +188,7 @@ TEST(ObservableDictionaryRebuild, StringKeysHaveNoDefaultToFallBackOn) {
     map.values = {{"a", 1}, {"a", 2}, {"b", 3}};
     map.OnAfterDeserialize();
     EXPECT_EQ(map.size(), 2u);
-    EXPECT_EQ(*map.Find("a"), 1);
+    EXPECT_EQ(ValueAt(map, "a"), 1);
     EXPECT_EQ(log.Messages(engine::LogLevel::Warning).size(), 1u);
 }
 

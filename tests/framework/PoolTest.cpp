@@ -64,9 +64,9 @@ TEST_F(PoolTest, InstanceCreatesAConfiguredPoolerWithInactiveCopiesUnderNamedCon
     ASSERT_EQ(container->childCount(), 10);
     for (engine::Transform* copy : container->children()) {
         EXPECT_FALSE(copy->GetSceneObject().ActiveSelf());
-        ASSERT_NE(copy->GetSceneObject().GetComponent<IPooledObject>(), nullptr);
-        EXPECT_EQ(copy->GetSceneObject().GetComponent<IPooledObject>()->Type(),
-                  PooledObjectType::PistolBullet);
+        const auto* tag = copy->GetSceneObject().GetComponent<IPooledObject>();
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->Type(), PooledObjectType::PistolBullet);
     }
     EXPECT_NE(pooler.GetTransform().Find("DollarPool"), nullptr);
     EXPECT_TRUE(log.Empty());
@@ -176,8 +176,10 @@ TEST_F(PoolTest, TemplateTagIsReusedAndMissingConfigurationIsAnError) {
     dollarTemplate->AddComponent<IPooledObject>()->Type(PooledObjectType::RPGBullet);
     ObjectPooler& pooler = Pooler();
     SceneObject* dollar = pooler.GetObject(PooledObjectType::Dollar);
-    EXPECT_EQ(dollar->GetComponents<IPooledObject>().size(), 1u);
-    EXPECT_EQ(dollar->GetComponent<IPooledObject>()->Type(), PooledObjectType::Dollar);
+    ASSERT_NE(dollar, nullptr);
+    const auto tags = dollar->GetComponents<IPooledObject>();
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0]->Type(), PooledObjectType::Dollar);
 
     EXPECT_EQ(pooler.GetObject(PooledObjectType::ExplosionVfx2), nullptr);
     EXPECT_EQ(log.Messages(LogLevel::Error),

@@ -50,24 +50,25 @@ std::string Text(const engine::Vector3& v) {
            std::to_string(static_cast<int>(v.z));
 }
 
+std::string Piece(const std::string& a) {
+    return a;
+}
+std::string Piece(const engine::Vector3& a) {
+    return Text(a);
+}
+std::string Piece(const engine::Vector2& a) {
+    return Text(engine::Vector3(a, 0.0f));
+}
+template <class E>
+std::string Piece(E a) {
+    return std::to_string(static_cast<int>(a));
+}
+
 template <class... Args>
 auto Record(const char* name, std::vector<std::string>& heard) {
     return [name, &heard](Args... args) {
         std::string line = name;
-        ((line += " " +
-                  [](const auto& a) {
-                      using A = std::decay_t<decltype(a)>;
-                      if constexpr (std::is_same_v<A, std::string>) {
-                          return a;
-                      } else if constexpr (std::is_same_v<A, engine::Vector3>) {
-                          return Text(a);
-                      } else if constexpr (std::is_same_v<A, engine::Vector2>) {
-                          return Text(engine::Vector3(a, 0.0f));
-                      } else {
-                          return std::to_string(static_cast<int>(a));
-                      }
-                  }(args)),
-         ...);
+        ((line.append(" ").append(Piece(args))), ...);
         heard.push_back(line);
     };
 }
