@@ -30,6 +30,7 @@ PermissionStates PermissionChecker::CheckPermission(const std::type_info* appeal
     if (ObjectExtension::IsNull(appealType, "AppealType is null."))
         return PermissionStates::PermissionNotFound;
     if (ObjectExtension::IsNull(checkType, "CheckType is null")) return PermissionStates::PermissionNotFound;
+    if (permissions.empty()) return PermissionStates::PermissionNotFound;  // the usual case: skip hashing
     const auto it = permissions.find(std::type_index(*checkType));
     if (it == permissions.end()) return PermissionStates::PermissionNotFound;
     return it->second.contains(std::type_index(*appealType)) ? PermissionStates::HaveAccess
@@ -37,13 +38,13 @@ PermissionStates PermissionChecker::CheckPermission(const std::type_info* appeal
 }
 
 bool PermissionChecker::IsLocked(const std::type_info* type) const {
-    if (type == nullptr) return false;
+    if (type == nullptr || lockedPermissions.empty()) return false;
     const auto it = lockedPermissions.find(std::type_index(*type));
     return it != lockedPermissions.end() && it->second;
 }
 
 bool PermissionChecker::HasPermission(const std::type_info* type) const {
-    return type != nullptr && permissions.contains(std::type_index(*type));
+    return type != nullptr && !permissions.empty() && permissions.contains(std::type_index(*type));
 }
 
 }  // namespace cubeshot
