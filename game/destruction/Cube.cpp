@@ -20,15 +20,23 @@ void Cube::Awake() {
     health = defaultHealth;
 }
 
+Cube::Cube(const Cube& other)
+    : ComponentOf<Cube>(other),
+      config(other.config),
+      rb(other.rb),
+      defaultHealth(other.defaultHealth),
+      damageSignalObjectType(other.damageSignalObjectType),
+      health(other.health),
+      canTakeDamage(other.canTakeDamage),
+      isTakeForce(other.isTakeForce) {}
+
 void Cube::RemapReferences(const engine::CloneMap& map) {
     rb = engine::Ref<engine::Rigidbody>(map.Remap(rb.Get()));
-    attachedTransform.Reset();  // the copy caches its own
 }
 
 engine::Transform& Cube::CachedTransform() {
-    if (engine::Transform* cached = attachedTransform.Get()) return *cached;
-    attachedTransform = engine::Ref<engine::Transform>(&GetTransform());
-    return GetTransform();
+    if (attachedTransform == nullptr) attachedTransform = &GetTransform();
+    return *attachedTransform;
 }
 
 void Cube::Setup(float cubeHealth, std::shared_ptr<CubeConfig> cubeConfig) {

@@ -48,6 +48,10 @@ public:
     /// dynamic, pushes it with `force` (minus its forward vector) and raises `HitCallback`.
     void TakeDamage(engine::Vector3 force);
 
+    Cube() = default;
+    /// A copy (of a template) has the same settings and finds its own transform.
+    Cube(const Cube& other);
+
     void Awake() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -70,7 +74,9 @@ private:
     float health = 0.0f;
     bool canTakeDamage = true;
     bool isTakeForce = false;
-    engine::Ref<engine::Transform> attachedTransform;
+    /// The cube's own transform: it lives exactly as long as the cube, and a copy starts without
+    /// it (see the copy constructor), so the plain pointer never outlives what it points at.
+    engine::Transform* attachedTransform = nullptr;
 };
 
 }  // namespace cubeshot

@@ -36,7 +36,9 @@ void CubeHole::Setup(int cubeCost) {
 
 void CubeHole::OnTriggerEnter(engine::Collider& other) {
     auto& object = other.GetSceneObject();
-    if (object.GetComponent<Cube>() == nullptr) return;
+    // A cube straddling two holes enters both in one physics step: the first swallows it, and
+    // an object already swallowed pays nothing more.
+    if (!object.ActiveInHierarchy() || object.GetComponent<Cube>() == nullptr) return;
     if (isActive) {
         const engine::Vector3 position = object.GetTransform().position();
         auto& pool = ObjectPooler::Instance(GetWorld());

@@ -91,9 +91,12 @@ void Bullet::Update() {
 }
 
 void Bullet::OnDisable() {
+    // Deactivation ends the shot, however it came about: a bullet taken out of a hidden level
+    // must not push the cubes of its old shot when it is next launched.
     hitsRegistrationRoutine.phase = Registration::None;
     hitsRegistrationRoutine.hitTransform.Reset();
     flight = Flight::Idle;
+    ResetData();
 }
 
 void Bullet::HitsRegistrationStep() {

@@ -142,6 +142,21 @@ TEST_F(CubeHoleTest, ALimitBelowTwoStillPaysAndKeepsTheListWithinIt) {
     for (const auto& cube : controller->AllCubes()) EXPECT_FALSE(cube->GetSceneObject().ActiveSelf());
 }
 
+TEST_F(CubeHoleTest, ACubeFallingAcrossTwoHolesPaysOnce) {
+    BuildPool();
+    Floor(0.0f, 0.0f, 6.0f);
+    Hole(-1.5f, 0.0f);
+    Hole(1.5f, 0.0f);
+    controller = &Sculpture({{0.0f, 2.0f, 0.0f}});  // right above the seam of the two triggers
+    HoleManager();
+    KnockLoose(CubeAt(*controller, 0));
+    StepSeconds(1.5f);
+    EXPECT_FALSE(CubeAt(*controller, 0).GetSceneObject().ActiveSelf());
+    EXPECT_EQ(playerDb->moneyAmount.Value(), 1);
+    EXPECT_EQ(playerDb->currentLevelEarnings, 1);
+    EXPECT_EQ(ShownPopups().size(), 1u);
+}
+
 TEST_F(CubeHoleTest, ARestartClearsPiecesAndPopupsAndKeepsTheMoney) {
     Level(3);
     DropAll();
