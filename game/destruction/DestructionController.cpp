@@ -64,7 +64,9 @@ void DestructionController::Setup(int targetDestructionPercent, SerializedObserv
     for (const auto& ref : allCubes) {
         Cube* cube = ref.Get();
         if (cube == nullptr) continue;
-        cubesDataByInstanceId.emplace(cube->GetSceneObject().GetInstanceID(), ref);
+        // Set up once per controller: a cube already known is not subscribed again, so that a
+        // second call cannot count each knock twice.
+        if (!cubesDataByInstanceId.try_emplace(cube->GetSceneObject().GetInstanceID(), ref).second) continue;
         cube->HitCallback.Subscribe(this, &DestructionController::ChangeDestructionProgress);
         // The progress handler comes first, so `CubeDestroyed` listeners see the new count.
         engine::Ref<DestructionController> self(this);

@@ -117,6 +117,18 @@ TEST_F(CubeTest, EveryArrivalFlashesAndTheFlashFollowsTheCubeBackToThePool) {
     StepSeconds(kFlashFade + kFlashIdle);
     EXPECT_FALSE(flash->GetSceneObject().ActiveSelf());
     EXPECT_EQ(Idle(cubeshot::PooledObjectType::DamageSignalBox), idle);
+
+    // A flash switched off midway completes at once, which sends it back to the pool.
+    cube.TakeDamage({});
+    StepFrames(2);
+    cubeshot::SignalBox* second = nullptr;
+    for (auto* box : world->FindObjectsOfType<cubeshot::SignalBox>())
+        if (box->IsSignalling()) second = box;
+    ASSERT_NE(second, nullptr);
+    second->GetSceneObject().SetActive(false);
+    EXPECT_FALSE(second->IsSignalling());
+    EXPECT_EQ(second->CurrentMaterial()->color().a, 0.0f);
+    EXPECT_EQ(Idle(cubeshot::PooledObjectType::DamageSignalBox), idle);
     EXPECT_TRUE(log.Messages(engine::LogLevel::Warning).empty());
 }
 

@@ -69,6 +69,19 @@ TEST_F(DestructionControllerTest, TwoHundredCubesWinAtTheHundredAndNinetiethKnoc
     EXPECT_EQ(controller.CurrentDestructionAmount(), 191);
 }
 
+TEST_F(DestructionControllerTest, ASecondSetupKeepsTheTargetFreshAndCountsEachKnockOnce) {
+    BuildPool();
+    auto& controller = Sculpture(Wall(10, 1), 10, 50);
+    int destroyed = 0;
+    controller.CubeDestroyed.Subscribe([&](cubeshot::Cube&) { ++destroyed; });
+    controller.Setup(20, progress);
+    EXPECT_EQ(controller.TargetDestructionAmount(), 2);
+    KnockLoose(CubeAt(controller, 0));
+    EXPECT_EQ(controller.CurrentDestructionAmount(), 1);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FLOAT_EQ(progress.Value(), 0.5f);
+}
+
 TEST_F(DestructionControllerTest, ARestartPutsEveryCubeBackIntactAtItsAuthoredPlace) {
     BuildPool();
     Floor();
