@@ -9,6 +9,11 @@ void BoxCollider::SetSize(const Vector3& size) {
     ShapeChanged();
 }
 
+void BoxCollider::OnAfterDeserialize() {
+    size_ = glm::abs(size_);
+    ShapeChanged();
+}
+
 ColliderShape BoxCollider::Shape(const Vector3& lossyScale) const {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Box;

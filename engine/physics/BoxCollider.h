@@ -13,6 +13,13 @@ public:
 
     ColliderShape Shape(const Vector3& lossyScale) const override;
 
+    void Fields(FieldVisitor& v) {
+        Collider::Fields(v);
+        v.Field("size", size_);
+    }
+    /// Content may give negative extents: they read as the setter takes them.
+    void OnAfterDeserialize();
+
 private:
     Vector3 size_{1.0f};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -41,6 +42,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnLayerChanged() override;
+
+    /// The configured fields every collider shares; derived descriptions list them first.
+    /// Content fills a detached collider's members directly; on a registered one use the setters.
+    void Fields(FieldVisitor& v) {
+        v.Field("isTrigger", isTrigger_);
+        v.Field("center", center_);
+    }
 
 protected:
     Collider() = default;

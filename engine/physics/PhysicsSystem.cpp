@@ -256,13 +256,22 @@ void PhysicsSystem::SetGravity(const Vector3& gravity) {
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    if (layers_.Collides(layerA, layerB) == !ignore) return;
-    layers_.SetCollides(layerA, layerB, !ignore);
-    // Existing pairs were filtered under the old matrix: put the bodies of both layers back,
-    // awake, since what held them up may be gone.
+    LayerCollisionMatrix matrix = layers_;
+    matrix.SetCollides(layerA, layerB, !ignore);
+    SetLayerMatrix(matrix);
+}
+
+void PhysicsSystem::SetLayerMatrix(const LayerCollisionMatrix& matrix) {
+    std::uint32_t changed = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        if (matrix.Row(layer) != layers_.Row(layer)) changed |= 1u << layer;
+    if (changed == 0) return;
+    layers_ = matrix;
+    // Existing pairs were filtered under the old matrix: put the bodies of the changed layers
+    // back, awake, since what held them up may be gone.
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         PhysicsBody& body = *bodies_[i];
-        if (body.layer != layerA && body.layer != layerB) continue;
+        if (((changed >> body.layer) & 1u) == 0) continue;
         Disturb(body);
         if (body.mode == BodyMode::Frozen) ++wakes_;
         Rebuild(body, body.mode == BodyMode::Frozen ? WantedMode(body) : body.mode);

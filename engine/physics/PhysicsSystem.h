@@ -77,6 +77,8 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const { return !layers_.Collides(layerA, layerB); }
     const LayerCollisionMatrix& layerMatrix() const { return layers_; }
+    /// Replaces the whole matrix; the bodies of layers whose row changed are put back awake.
+    void SetLayerMatrix(const LayerCollisionMatrix& matrix);
 
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }

@@ -28,6 +28,15 @@ void Rigidbody::OnDisable() {
     system_ = nullptr;
 }
 
+void Rigidbody::OnAfterDeserialize() {
+    mass_ = std::max(mass_, 1e-7f);
+    drag_ = std::max(drag_, 0.0f);
+    angularDrag_ = std::max(angularDrag_, 0.0f);
+    constraints_ = static_cast<RigidbodyConstraints>(
+        static_cast<std::int32_t>(constraints_) & static_cast<std::int32_t>(RigidbodyConstraints::FreezeAll));
+    if (body_ != nullptr) system_->BodyChanged(*body_);
+}
+
 namespace {
 
 template <class T>

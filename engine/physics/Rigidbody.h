@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -91,6 +92,21 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    /// The configured settings. Content fills a detached body's members directly; on an
+    /// attached one use the setters.
+    void Fields(FieldVisitor& v) {
+        v.Field("mass", mass_);
+        v.Field("drag", drag_);
+        v.Field("angularDrag", angularDrag_);
+        v.Field("useGravity", useGravity_);
+        v.Field("isKinematic", isKinematic_);
+        v.Field("constraints", constraints_);
+        v.Field("freezeWhenCalm", freezeWhenCalm_);
+    }
+    /// Values read from content are taken as the setters take them (mass raised to its
+    /// minimum, negative drags as 0, unknown constraint bits dropped).
+    void OnAfterDeserialize();
 
 private:
     friend class PhysicsSystem;

@@ -12,6 +12,11 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
+void SphereCollider::OnAfterDeserialize() {
+    radius_ = std::abs(radius_);
+    ShapeChanged();
+}
+
 ColliderShape SphereCollider::Shape(const Vector3& lossyScale) const {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Sphere;

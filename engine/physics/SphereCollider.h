@@ -13,6 +13,13 @@ public:
 
     ColliderShape Shape(const Vector3& lossyScale) const override;
 
+    void Fields(FieldVisitor& v) {
+        Collider::Fields(v);
+        v.Field("radius", radius_);
+    }
+    /// Content may give a negative radius: it reads as the setter takes it.
+    void OnAfterDeserialize();
+
 private:
     float radius_ = 0.5f;
 };

@@ -18,6 +18,7 @@ enum class Kind { Static, Kinematic, Dynamic };
 class TriggerLog final : public engine::ComponentOf<TriggerLog> {
 public:
     std::vector<std::string>* lines = nullptr;
+    void Fields(engine::FieldVisitor&) {}
     void OnTriggerEnter(engine::Collider& other) override { Add("enter:", other); }
     void OnTriggerExit(engine::Collider& other) override { Add("exit:", other); }
 
