@@ -122,7 +122,7 @@ Result<std::shared_ptr<Asset>> ContentLibrary::LoadAssetFile(const std::string& 
             return fail("$." + key, "unknown member; an asset has: type, id, fields");
     AssetHeader header;
     {
-        json_detail::JsonFieldReader reader(root, "$", {false, nullptr, nullptr});
+        json_detail::JsonFieldReader reader(root, "$", {false, nullptr, nullptr, nullptr});
         fields_detail::RecordOf<AssetHeader> access(header);
         reader.ReadRecord(access);
         if (reader.Failed()) return R::Fail(file.string() + ": " + reader.Error());
@@ -144,7 +144,7 @@ Result<std::shared_ptr<Asset>> ContentLibrary::LoadAssetFile(const std::string& 
     asset->SetId(header.id);
     asset->SetPath(path);
     if (const auto fields = root.find("fields"); fields != root.end()) {
-        json_detail::JsonFieldReader reader(*fields, "$.fields", {true, this, nullptr});
+        json_detail::JsonFieldReader reader(*fields, "$.fields", {true, this, nullptr, nullptr});
         type->withRecord(*asset, [&reader](RecordAccess& record) { reader.ReadRecord(record); });
         if (reader.Failed()) return R::Fail(file.string() + ": " + reader.Error());
     }

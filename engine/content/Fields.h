@@ -30,7 +30,9 @@
 // read); std::shared_ptr<A> of an engine::Asset subtype (a reference by resource path); and
 // engine::Ref<T> (an object or component in the same file, or a template by path).
 // A record with `OnBeforeSerialize()` / `OnAfterDeserialize()` members gets them called before
-// it is written and after it was filled.
+// it is written and after it was filled. In scene and template files "after it was filled" means
+// after the file's local references ({"ref": id}) were resolved, so that a dictionary keyed by
+// references sees its keys.
 //
 // Register the type by name so files can say "type": "Hole": see ContentTypes.h.
 //
@@ -57,6 +59,18 @@ namespace engine {
 
 class FieldVisitor;
 
+/// A record's `OnAfterDeserialize`, kept to be called later. A plain value; the record it points
+/// at must outlive it.
+struct AfterDeserializeCall {
+    void* record = nullptr;
+    /// Null when the record has no `OnAfterDeserialize`.
+    void (*call)(void* record) = nullptr;
+
+    void operator()() const {
+        if (call != nullptr) call(record);
+    }
+};
+
 /// A nested record, seen by a visitor.
 class RecordAccess {
 public:
@@ -65,6 +79,8 @@ public:
     virtual void BeforeSerialize() = 0;
     /// `OnAfterDeserialize` of the record, when it has one.
     virtual void AfterDeserialize() = 0;
+    /// The same call, to be made later (readers that must wait for references).
+    virtual AfterDeserializeCall DeferredAfterDeserialize() = 0;
     virtual const std::string& RecordTypeName() const = 0;
 
 protected:
@@ -203,6 +219,13 @@ public:
     }
     void AfterDeserialize() override {
         if constexpr (requires { record_.OnAfterDeserialize(); }) record_.OnAfterDeserialize();
+    }
+    AfterDeserializeCall DeferredAfterDeserialize() override {
+        if constexpr (requires { record_.OnAfterDeserialize(); }) {
+            return {&record_, [](void* record) { static_cast<T*>(record)->OnAfterDeserialize(); }};
+        } else {
+            return {};
+        }
     }
     const std::string& RecordTypeName() const override { return TypeName<T>(); }
 

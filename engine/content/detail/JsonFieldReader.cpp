@@ -192,7 +192,12 @@ void JsonFieldReader::Record(RecordAccess& record) {
         }
     }
     records_.pop_back();
-    if (!Failed()) record.AfterDeserialize();
+    if (Failed()) return;
+    if (options_.afterDeserialize == nullptr) {
+        record.AfterDeserialize();
+    } else if (const auto call = record.DeferredAfterDeserialize(); call.call != nullptr) {
+        options_.afterDeserialize->push_back(call);
+    }
 }
 
 void JsonFieldReader::List(ListAccess& list) {

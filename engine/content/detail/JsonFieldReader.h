@@ -29,6 +29,10 @@ public:
         ContentResolver* resolver = nullptr;
         /// Receives {"ref": id} references; without it they are refused.
         std::vector<PendingLocalRef>* localRefs = nullptr;
+        /// Receives the records' `OnAfterDeserialize` calls, in the order they would have been
+        /// made (a nested record before the one holding it), instead of making them; for files
+        /// whose local references are resolved after reading.
+        std::vector<AfterDeserializeCall>* afterDeserialize = nullptr;
     };
 
     JsonFieldReader(const Json& root, std::string rootPath, Options options);

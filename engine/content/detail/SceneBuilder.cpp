@@ -100,7 +100,7 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneBuilder::BuildRoots(const
         auto object = BuildObject(node[i], IndexPath(path, i));
         if (object) roots.push_back(std::move(object));
     }
-    if (error_.empty()) ResolveLocalRefs();
+    if (error_.empty()) FinishFile();
     if (!error_.empty()) return R::Fail(error_);
     return R::Ok(std::move(roots));
 }
@@ -109,7 +109,7 @@ Result<std::shared_ptr<SceneObject>> SceneBuilder::BuildOne(const Json& node, co
     using R = Result<std::shared_ptr<SceneObject>>;
     total_ = 1 + (node.is_object() && node.contains("children") ? CountObjects(node["children"]) : 0);
     auto object = BuildObject(node, path);
-    if (error_.empty()) ResolveLocalRefs();
+    if (error_.empty()) FinishFile();
     if (!error_.empty()) return R::Fail(error_);
     return R::Ok(std::move(object));
 }
@@ -253,6 +253,7 @@ bool SceneBuilder::BuildComponent(SceneObject& object, const Json& node, const s
         options.rejectUnknownMembers = true;
         options.resolver = &resolver_;
         options.localRefs = &pending_;
+        options.afterDeserialize = &afterDeserialize_;
         JsonFieldReader reader(*fields, MemberPath(path, "fields"), options);
         type->withRecord(*added, [&reader](RecordAccess& record) { reader.ReadRecord(record); });
         if (reader.Failed()) {
@@ -262,6 +263,13 @@ bool SceneBuilder::BuildComponent(SceneObject& object, const Json& node, const s
     }
     if (!header.enabled) added->SetEnabled(false);
     return AddLocalId(node, path, *added);
+}
+
+bool SceneBuilder::FinishFile() {
+    if (!ResolveLocalRefs()) return false;
+    for (const auto& call : afterDeserialize_) call();
+    afterDeserialize_.clear();
+    return true;
 }
 
 bool SceneBuilder::ResolveLocalRefs() {

@@ -22,7 +22,8 @@ namespace engine::json_detail {
 ///      "children": [ ...objects... ]}
 /// or a copy of a template, placed and named: {"template": "Holes/Hole", "name": ..., "position": ...}.
 /// Local ids are unique within the file; {"ref": id} references are resolved once every object
-/// exists. Touches no world, so it may run on a worker thread.
+/// exists, and only then are the records' `OnAfterDeserialize` hooks called, in the order the
+/// records were read. Touches no world, so it may run on a worker thread.
 class SceneBuilder {
 public:
     /// Called after each object with (built, total).
@@ -46,6 +47,8 @@ private:
     std::shared_ptr<SceneObject> BuildObject(const Json& node, const std::string& path);
     bool BuildComponent(SceneObject& object, const Json& node, const std::string& path);
     bool AddLocalId(const Json& owner, const std::string& path, Object& object);
+    /// Resolves the local references, then makes the deferred `OnAfterDeserialize` calls.
+    bool FinishFile();
     bool ResolveLocalRefs();
     void Fail(const std::string& path, const std::string& message);
 
@@ -54,6 +57,7 @@ private:
     std::string error_;
     std::unordered_map<std::int64_t, Object*> locals_;
     std::vector<PendingLocalRef> pending_;
+    std::vector<AfterDeserializeCall> afterDeserialize_;
     std::size_t built_ = 0;
     std::size_t total_ = 0;
     Progress progress_;
