@@ -60,6 +60,8 @@ void Cube::Setup(float cubeHealth, std::shared_ptr<CubeConfig> cubeConfig) {
 }
 
 void Cube::ResetData() {
+    // A wobble still turning would carry the cube off its restored rotation.
+    wobble.Kill();
     canTakeDamage = true;
     isTakeForce = false;
     health = defaultHealth;
@@ -78,7 +80,8 @@ void Cube::TakeDamage(engine::Vector3 force) {
     PlayDamageSignal();
     if (health > 0.0f || isTakeForce) {
         // An absolute target, not an offset from the present rotation.
-        engine::TweenSystem::Of(GetWorld()).Rotate(GetTransform(), GetRandomDamageAngle(), kWobbleDuration);
+        wobble = engine::TweenSystem::Of(GetWorld())
+                     .Rotate(GetTransform(), GetRandomDamageAngle(), kWobbleDuration);
         return;
     }
     isTakeForce = true;

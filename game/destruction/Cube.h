@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tween.h"
 #include "framework/PooledObjectType.h"
 #include "game/destruction/CubeConfig.h"
 
@@ -77,6 +78,8 @@ private:
     /// The cube's own transform: it lives exactly as long as the cube, and a copy starts without
     /// it (see the copy constructor), so the plain pointer never outlives what it points at.
     engine::Transform* attachedTransform = nullptr;
+    /// The wobble in progress, if any.
+    engine::Tween wobble;
 };
 
 }  // namespace cubeshot

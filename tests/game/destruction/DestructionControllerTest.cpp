@@ -105,6 +105,9 @@ TEST_F(DestructionControllerTest, ARestartPutsEveryCubeBackIntactAtItsAuthoredPl
     StepSeconds(1.0f);
     ASSERT_NE(CubeAt(controller, 0).GetTransform().position(), positions[0]);
 
+    CubeAt(controller, 10).PreDamage(4.0f);
+    CubeAt(controller, 10).TakeDamage({});  // still wobbling when the level restarts
+    StepFrames(3);
     controller.ResetCubesTransformToRandomDefault();
     EXPECT_EQ(controller.CurrentDestructionAmount(), 0);
     EXPECT_EQ(progress.Value(), 0.0f);
