@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "engine/content/ContentPath.h"
 #include "engine/content/detail/Json.h"
@@ -74,8 +76,7 @@ std::shared_ptr<Asset> ContentLibrary::LoadAsset(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (const auto it = assets_.find(path); it != assets_.end()) return it->second;
     if (failedAssets_.contains(path)) return nullptr;
-    std::error_code error;
-    if (!std::filesystem::exists(FileOf("assets", path), error)) return nullptr;
+    if (FilesNamedBy(path).empty()) return nullptr;
     auto loaded = ResolveAsset(path);
     if (!loaded) {
         Log::Error(loaded.Error());
@@ -104,9 +105,53 @@ Result<std::shared_ptr<Asset>> ContentLibrary::ResolveAsset(const std::string& p
     return result;
 }
 
+std::vector<ContentLibrary::NamedFile> ContentLibrary::FilesNamedBy(const std::string& path) const {
+    std::vector<NamedFile> files;
+    std::error_code error;
+    if (auto file = FileOf("assets", path); std::filesystem::is_regular_file(file, error))
+        files.push_back({file, nullptr});
+    for (const auto& type : types_.FileAssets())
+        if (auto file = root_ / type.folder / (path + type.extension);
+            std::filesystem::is_regular_file(file, error))
+            files.push_back({std::move(file), &type});
+    return files;
+}
+
 Result<std::shared_ptr<Asset>> ContentLibrary::LoadAssetFile(const std::string& path) {
     using R = Result<std::shared_ptr<Asset>>;
-    const auto file = FileOf("assets", path);
+    const auto files = FilesNamedBy(path);
+    if (files.size() > 1)
+        return R::Fail(files[0].file.string() + ": the resource path \"" + path + "\" also names " +
+                       files[1].file.string() + "; a resource path may name one file only");
+    if (files.empty()) {
+        std::string message = FileOf("assets", path).string() + ": the file does not exist";
+        for (const auto& type : types_.FileAssets())
+            message += ", nor does the " + type.description + " " +
+                       (root_ / type.folder / (path + type.extension)).string();
+        return R::Fail(message);
+    }
+    if (files[0].type != nullptr) return LoadFileAsset(*files[0].type, files[0].file, path);
+    return LoadJsonAsset(files[0].file, path);
+}
+
+Result<std::shared_ptr<Asset>> ContentLibrary::LoadFileAsset(const FileAssetType& type,
+                                                             const std::filesystem::path& file,
+                                                             const std::string& path) {
+    using R = Result<std::shared_ptr<Asset>>;
+    const auto bytes = ReadContentFile(file);
+    if (!bytes) return R::Fail(bytes.Error());
+    auto loaded = type.load(bytes.Value());
+    if (!loaded) return R::Fail(file.string() + ": " + loaded.Error());
+    if (!loaded.Value()) return R::Fail(file.string() + ": expected a " + type.description + ", got nothing");
+    auto asset = loaded.Value();
+    asset->SetId(0);
+    asset->SetPath(path);
+    return R::Ok(std::move(asset));
+}
+
+Result<std::shared_ptr<Asset>> ContentLibrary::LoadJsonAsset(const std::filesystem::path& file,
+                                                             const std::string& path) {
+    using R = Result<std::shared_ptr<Asset>>;
     const auto text = ReadContentFile(file);
     if (!text) return R::Fail(text.Error());
     const auto parsed = ParseFile(file, text.Value());
@@ -231,18 +276,20 @@ Result<std::vector<std::shared_ptr<SceneObject>>> ContentLibrary::BuildScene(
 
 std::vector<std::string> ContentLibrary::LoadAllAssets() {
     std::vector<std::string> errors;
-    std::error_code error;
-    const auto folder = root_ / "assets";
-    if (!std::filesystem::is_directory(folder, error)) return errors;
-    std::vector<std::string> paths;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        auto relative =
-            std::filesystem::relative(it->path(), folder, error).replace_extension().generic_string();
-        paths.push_back(std::move(relative));
-    }
-    std::sort(paths.begin(), paths.end());
+    std::set<std::string> paths;  // sorted, and a path naming two files is checked once
+    const auto collect = [this, &paths](const std::string& folderName, const std::string& extension) {
+        std::error_code error;
+        const auto folder = root_ / folderName;
+        if (!std::filesystem::is_directory(folder, error)) return;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (!it->is_regular_file() || it->path().extension() != extension) continue;
+            paths.insert(
+                std::filesystem::relative(it->path(), folder, error).replace_extension().generic_string());
+        }
+    };
+    collect("assets", ".json");
+    for (const auto& type : types_.FileAssets()) collect(type.folder, type.extension);
     for (const auto& path : paths)
         if (auto loaded = ResolveAsset(path); !loaded) errors.push_back(loaded.Error());
     return errors;

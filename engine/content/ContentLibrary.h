@@ -23,6 +23,11 @@ namespace engine {
 ///     <root>/scenes/<Name>.json       {"objects": [ ...object descriptions... ]}
 ///     <root>/templates/<path>.json    one object description (see detail/SceneBuilder.h)
 ///     <root>/assets/<path>.json       {"type": "PooledObjectsInfo", "id": 7, "fields": {...}}
+///     <root>/<folder>/<path><ext>     an asset of a file format of its own, such as the PNG
+///                                     pictures under pictures/ (see ContentTypes::RegisterFileAsset)
+///
+/// JSON assets and file assets share one set of resource paths: a path that names two files is
+/// a fault.
 ///
 /// Assets and templates are loaded on first request and kept for the library's lifetime
 /// (templates are never attached to a world; copies are). Asset ids are unique across loaded
@@ -55,7 +60,8 @@ public:
         const std::string& name, const std::function<void(float)>& progress = {},
         const std::atomic<bool>* cancel = nullptr);
 
-    /// Loads every asset file under assets/ and returns the message of each one that fails.
+    /// Loads every asset file under assets/ and every file asset (pictures) and returns the
+    /// message of each one that fails.
     std::vector<std::string> LoadAllAssets();
     /// The path of a loaded template whose root is `object`.
     std::optional<std::string> TemplatePathOf(const Object* object) const;
@@ -64,7 +70,16 @@ public:
     std::filesystem::path FileOf(const std::string& folder, const std::string& path) const;
 
 private:
+    struct NamedFile {
+        std::filesystem::path file;
+        const FileAssetType* type = nullptr;  // null for a JSON asset file
+    };
+    /// The existing files that resource path `path` names, the JSON asset file first.
+    std::vector<NamedFile> FilesNamedBy(const std::string& path) const;
     Result<std::shared_ptr<Asset>> LoadAssetFile(const std::string& path);
+    Result<std::shared_ptr<Asset>> LoadJsonAsset(const std::filesystem::path& file, const std::string& path);
+    Result<std::shared_ptr<Asset>> LoadFileAsset(const FileAssetType& type, const std::filesystem::path& file,
+                                                 const std::string& path);
     Result<std::shared_ptr<SceneObject>> LoadTemplateFile(const std::string& path);
 
     std::filesystem::path root_;

@@ -1,5 +1,8 @@
 #include "engine/content/ContentTypes.h"
 
+#include <algorithm>
+
+#include "engine/content/ContentPath.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -23,6 +26,22 @@ bool ContentTypes::AddAsset(AssetType entry) {
     assetsByName_.emplace(entry.name, assets_.size());
     assetsByType_.emplace(entry.type, assets_.size());
     assets_.push_back(std::move(entry));
+    return true;
+}
+
+bool ContentTypes::RegisterFileAsset(FileAssetType entry) {
+    const bool plainFolder = IsValidResourcePath(entry.folder) &&
+                             entry.folder.find('/') == std::string::npos && entry.folder != "assets" &&
+                             entry.folder != "scenes" && entry.folder != "templates";
+    const bool taken =
+        std::any_of(fileAssets_.begin(), fileAssets_.end(),
+                    [&entry](const FileAssetType& other) { return other.folder == entry.folder; });
+    if (!plainFolder || taken || entry.extension.size() < 2 || entry.extension.front() != '.' ||
+        !entry.load) {
+        Log::Warning("The file asset folder '" + entry.folder + "' cannot be registered.");
+        return false;
+    }
+    fileAssets_.push_back(std::move(entry));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -30,6 +31,21 @@ struct AssetType {
     std::function<std::shared_ptr<Asset>()> create;
     /// Calls `use` with the asset seen as a record (its fields and serialization hooks).
     void (*withRecord)(Asset& asset, const std::function<void(RecordAccess&)>& use) = nullptr;
+};
+
+/// An asset kind read from files of its own format (PNG pictures) rather than from asset files:
+/// `<root>/<folder>/<resource path><extension>`. Such assets have no id (0); their resource path
+/// is their identity.
+struct FileAssetType {
+    /// For messages ("PNG picture").
+    std::string description;
+    /// One folder name under the content root, not "assets", "scenes" or "templates".
+    std::string folder;
+    /// With its dot: ".png".
+    std::string extension;
+    /// Makes the asset from the file's bytes; the error says what is wrong with them (the caller
+    /// names the file). Called on any thread.
+    std::function<Result<std::shared_ptr<Asset>>(std::string_view bytes)> load;
 };
 
 /// The names under which content files create components and assets.
@@ -73,6 +89,10 @@ public:
         return AddAsset(std::move(entry));
     }
 
+    /// False (and a warning) when the folder is taken or not a plain folder name.
+    bool RegisterFileAsset(FileAssetType entry);
+    const std::vector<FileAssetType>& FileAssets() const { return fileAssets_; }
+
     const ComponentType* FindComponent(std::string_view name) const;
     const AssetType* FindAsset(std::string_view name) const;
     /// The registration of the run-time type of `component` / `asset`, or null.
@@ -88,6 +108,7 @@ private:
 
     std::vector<ComponentType> components_;
     std::vector<AssetType> assets_;
+    std::vector<FileAssetType> fileAssets_;
     std::unordered_map<std::string, std::size_t> componentsByName_;
     std::unordered_map<std::type_index, std::size_t> componentsByType_;
     std::unordered_map<std::string, std::size_t> assetsByName_;

@@ -6,8 +6,22 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace engine {
+namespace {
+
+Result<std::shared_ptr<Asset>> LoadContentPicture(std::string_view bytes) {
+    using R = Result<std::shared_ptr<Asset>>;
+    static const std::string kExpected =
+        "expected a PNG picture of at most " + std::to_string(kMaxContentPictureSide) + " pixels a side";
+    if (!IsPng(bytes)) return R::Fail(kExpected + "; the file does not start with the PNG signature");
+    auto picture = DecodePicture(bytes, kMaxContentPictureSide);
+    if (!picture) return R::Fail(kExpected + "; " + picture.Error());
+    return R::Ok(picture.Value());
+}
+
+}  // namespace
 
 void RegisterRenderContent(ContentTypes& types) {
     types.RegisterComponent<MeshFilter>("MeshFilter");
@@ -15,6 +29,7 @@ void RegisterRenderContent(ContentTypes& types) {
     types.RegisterComponent<ParticleSystem>("ParticleSystem");
     types.RegisterAsset<Material>("Material");
     types.RegisterAsset<Mesh>("Mesh");
+    types.RegisterFileAsset({"PNG picture", "pictures", ".png", &LoadContentPicture});
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@ namespace engine {
 class ContentTypes;
 
 /// Registers the render types content files may name: "MeshFilter", "MeshRenderer",
-/// "ParticleSystem" (components) and "Material", "Mesh" (assets).
+/// "ParticleSystem" (components), "Material", "Mesh" (assets), and the PNG pictures under
+/// pictures/ as Texture2D assets ("Levels/level1" is pictures/Levels/level1.png).
 void RegisterRenderContent(ContentTypes& types);
 
 }  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/render/PictureDecoder.h"
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+// Debian's libstb holds the implementation; this is only its interface.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wshadow"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+/// Bytes a picture file may have: well above any picture of kMaxContentPictureSide a side.
+constexpr std::uintmax_t kMaxPictureFileBytes = 256u << 20;
+
+std::string FailureReason() {
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr ? reason : "unknown error";
+}
+
+}  // namespace
+
+bool IsPng(std::string_view bytes) {
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    return bytes.substr(0, kSignature.size()) == kSignature;
+}
+
+Result<std::shared_ptr<Texture2D>> DecodePicture(std::string_view bytes, int maxSide) {
+    using R = Result<std::shared_ptr<Texture2D>>;
+    if (bytes.empty()) return R::Fail("the file is empty");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return R::Fail("the file is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) return R::Fail(FailureReason());
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+        return R::Fail("the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                       " pixels; at most " + std::to_string(maxSide) + " a side is accepted");
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixelsRgba(
+        stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
+    if (!pixelsRgba || width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+        return R::Fail(pixelsRgba ? std::string("the picture's size changed while decoding")
+                                  : FailureReason());
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    std::vector<Color32> pixels(w * h);
+    for (std::size_t fileRow = 0; fileRow < h; ++fileRow) {
+        const std::size_t row = h - 1 - fileRow;  // files start at the top row
+        for (std::size_t x = 0; x < w; ++x) {
+            const stbi_uc* p = pixelsRgba.get() + (fileRow * w + x) * 4;
+            pixels[row * w + x] = Color32{p[0], p[1], p[2], p[3]};
+        }
+    }
+    return R::Ok(std::make_shared<Texture2D>(width, height, std::move(pixels)));
+}
+
+Result<std::shared_ptr<Texture2D>> LoadPictureFile(const std::string& path, int maxSide) {
+    using R = Result<std::shared_ptr<Texture2D>>;
+    const auto fail = [&path](const std::string& why) {
+        return R::Fail("cannot read picture '" + path + "': " + why);
+    };
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return fail("the file does not exist");
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return fail(error.message());
+    if (size > kMaxPictureFileBytes) return fail("the file is larger than 256 MiB");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return fail("the file cannot be read");
+    auto picture = DecodePicture(bytes, maxSide);
+    if (!picture) return fail(picture.Error());
+    return picture;
+}
+
+}  // namespace engine
