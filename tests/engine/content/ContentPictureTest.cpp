@@ -86,7 +86,10 @@ TEST_F(ContentPictureTest, APictureIsOneSharedAssetForScenesTemplatesAssetsAndRe
 
     auto built = library.BuildScene("Main");
     ASSERT_TRUE(built) << built.Error();
-    const auto picture = built.Value()[0]->GetComponent<Easel>()->picture;
+    const auto* big = built.Value()[0]->GetComponent<Easel>();
+    const auto* small = built.Value()[1]->GetComponent<Easel>();
+    ASSERT_TRUE(big && small);
+    const auto picture = big->picture;
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->path(), "Levels/level1");
     EXPECT_EQ(picture->id(), 0);  // pictures carry no id: their path is their identity
@@ -97,7 +100,7 @@ TEST_F(ContentPictureTest, APictureIsOneSharedAssetForScenesTemplatesAssetsAndRe
     EXPECT_EQ(picture->GetPixel(0, 1), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(picture->GetPixel(1, 1), (Color32{0, 255, 0, 255}));
 
-    EXPECT_EQ(built.Value()[1]->GetComponent<Easel>()->picture, picture);
+    EXPECT_EQ(small->picture, picture);
     const auto gallery = std::dynamic_pointer_cast<Gallery>(library.LoadAsset("Galleries/Main"));
     ASSERT_TRUE(gallery);
     EXPECT_EQ(gallery->pictures, std::vector<std::shared_ptr<engine::Texture2D>>{picture});

@@ -77,8 +77,9 @@ void ExpectBoardCounts(const engine::SceneObject& board) {
     ASSERT_EQ(children.size(), 2u);
     std::vector<std::pair<int, int>> tagsAndCounts;
     for (const auto& [marker, count] : tally->counts) {
-        ASSERT_NE(marker.Get(), nullptr);
-        tagsAndCounts.emplace_back(marker.Get()->tag, count);
+        const Marker* key = marker.Get();
+        ASSERT_NE(key, nullptr);
+        tagsAndCounts.emplace_back(key->tag, count);
     }
     EXPECT_EQ(tagsAndCounts, (std::vector<std::pair<int, int>>{{2, 3}, {1, 1}, {3, 2}}));  // file order
     const engine::Ref<Marker> first(children[0]->GetSceneObject().GetComponent<Marker>());
@@ -95,8 +96,11 @@ TEST_F(SceneHooksTest, ADictionaryKeyedByReferencesInASceneKeepsEveryKey) {
     ASSERT_EQ(built.Value().size(), 3u);
     ExpectBoardCounts(*built.Value()[0]);
     const auto* second = built.Value()[1]->GetComponent<Tally>();
+    ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->counts.size(), 1u);
-    EXPECT_EQ(second->counts.begin()->first.Get()->tag, 2);  // a component id, not an object's
+    const Marker* secondKey = second->counts.begin()->first.Get();
+    ASSERT_NE(secondKey, nullptr);
+    EXPECT_EQ(secondKey->tag, 2);  // a component id, not an object's
     // Hooks ran with every reference in place, in the order the records appear, the dictionary's
     // before that of the component holding it.
     EXPECT_EQ(Tally::Journal(), (std::vector<std::string>{"board 3/3", "second 1/1"}));
@@ -116,7 +120,10 @@ TEST_F(SceneHooksTest, ATemplateAndItsCopiesKeepTheirKeys) {
     const auto* tally = board.Value()->GetComponent<Tally>();
     ASSERT_NE(tally, nullptr);
     std::vector<int> tags;
-    for (const auto& [marker, count] : tally->counts) tags.push_back(marker.Get() ? marker.Get()->tag : -1);
+    for (const auto& [marker, count] : tally->counts) {
+        const Marker* key = marker.Get();
+        tags.push_back(key != nullptr ? key->tag : -1);
+    }
     EXPECT_EQ(tags, (std::vector<int>{2, 1, 3}));
     EXPECT_EQ(Tally::Journal(), (std::vector<std::string>{"board 3/3"}));
 }

@@ -92,8 +92,8 @@ TEST_F(SkinCatalogueTest, TheCatalogueLoadsFromContentAndFindsThePlayerRecord) {
     record->currentWeaponSkinId = "pistol_gold";
     MC::Instance().Add<PlayerDb>(record, SetMode::Force);
     controller->Setup();
-    const auto found = controller->GetCurrentSkinTemplate();
-    ASSERT_TRUE(found.IsAlive());
+    const engine::SceneObject* found = controller->GetCurrentSkinTemplate().Get();
+    ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->name(), "PistolGold");
 }
 
