@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -349,7 +350,10 @@ void World::AddRoot(SceneObject* object) {
 }
 
 void World::RemoveRoot(SceneObject* object) {
-    std::erase(roots_, object);
+    // From the back: the world's teardown removes the last root each time, and a whole scan per
+    // root made tearing down a large scene grow with the square of its roots.
+    const auto it = std::find(roots_.rbegin(), roots_.rend(), object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 // ---------------------------------------------------------------------------------------------
