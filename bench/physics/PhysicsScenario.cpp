@@ -1,8 +1,9 @@
 // The physics side of a level, headless: (a) an intact 50 x 50 sculpture; (b) the same
 // sculpture knocked loose 20 cubes a frame until everything is loose and settled, with the
-// debris handling and without it (plain Bullet); (c) the queries of one shot. Prints figures.
+// debris handling and without it (plain Bullet); (c) the queries of one shot; (d) a level's
+// load: static box colliders registered one by one in grid order. Prints figures.
 //
-//   cubeshot_bench_physics [a] [b] [c] [--trace]    (all three parts by default)
+//   cubeshot_bench_physics [a] [b] [c] [d] [--trace]    (all four parts by default)
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,9 @@
 
 #include "SculptureScene.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -216,6 +220,52 @@ QueryFigures RunQueries(float radius, int shots) {
     return best;
 }
 
+// (d) ---------------------------------------------------------------------------------------
+
+struct LoadFigures {
+    double objectsMs = 0;    ///< the objects alone, no collider
+    double collidersMs = 0;  ///< the same objects, each with a static box collider
+    double firstStepMs = 0;  ///< the first frame after the load
+};
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+/// `side` x `side` touching unit boxes in an upright wall, made row by row as a level's
+/// sculpture is; the best of `rounds` fresh worlds.
+LoadFigures RunLoad(int side, int rounds) {
+    LoadFigures best{1e9, 1e9, 1e9};
+    const auto build = [side](engine::World& world, bool collider) {
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                SceneObject* cube = world.CreateObject("Cube");
+                cube->GetTransform().SetPosition(Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+                if (collider) cube->AddComponent<engine::BoxCollider>();
+            }
+        }
+    };
+    for (int round = 0; round < rounds; ++round) {
+        {
+            engine::World world(7);
+            engine::PhysicsSystem::Of(world);
+            const auto t0 = Clock::now();
+            build(world, false);
+            best.objectsMs = std::min(best.objectsMs, Ms(t0, Clock::now()));
+        }
+        engine::World world(7);
+        engine::PhysicsSystem::Of(world);
+        const auto t0 = Clock::now();
+        build(world, true);
+        const auto t1 = Clock::now();
+        world.Step(kFrame);
+        const auto t2 = Clock::now();
+        best.collidersMs = std::min(best.collidersMs, Ms(t0, t1));
+        best.firstStepMs = std::min(best.firstStepMs, Ms(t1, t2));
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,14 +273,16 @@ int main(int argc, char** argv) {
     bool a = false;
     bool b = false;
     bool c = false;
+    bool d = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         a = a || arg == "a";
         b = b || arg == "b";
         c = c || arg == "c";
+        d = d || arg == "d";
         gTrace = gTrace || arg == "--trace";
     }
-    if (!a && !b && !c) a = b = c = true;
+    if (!a && !b && !c && !d) a = b = c = d = true;
 
     std::printf(
         "Physics scenario: 50 x 50 cubes on a floor with holes; frames of 1/60 s, physics at 1/50 s\n\n");
@@ -261,6 +313,24 @@ int main(int argc, char** argv) {
                 "  blast radius %.0f: ray %.2f us + sphere %.2f us; the two together %.2f us  "
                 "(%.1f colliders found)\n",
                 radius, q.rayUs, q.sphereUs, q.setUs, q.found);
+        }
+        std::printf("\n");
+    }
+    if (d) {
+        std::printf(
+            "(d) a load: touching static boxes registered one by one in grid order  (target: about 4x the "
+            "cost for 4x the boxes)\n");
+        double previous = 0;
+        for (int side : {32, 64, 128}) {
+            const LoadFigures load = RunLoad(side, side < 128 ? 5 : 3);
+            const double total = load.collidersMs + load.firstStepMs;
+            std::printf(
+                "  %3d x %3d: objects alone %7.2f ms; with colliders %7.2f ms + first frame %7.2f ms = %7.2f "
+                "ms",
+                side, side, load.objectsMs, load.collidersMs, load.firstStepMs, total);
+            if (previous > 0) std::printf("  (x%.1f)", total / previous);
+            std::printf("\n");
+            previous = total;
         }
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Bullet.h"
 #include "engine/physics/DebrisKeeper.h"
+#include "engine/physics/DeferredBroadphase.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -214,7 +215,7 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
     : world_(world),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<DeferredBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())),
@@ -341,6 +342,8 @@ void PhysicsSystem::DeliverTriggerEvents() {
         Collider* trigger = event.trigger.Get();
         Collider* other = event.other.Get();
         if (trigger == nullptr || other == nullptr) continue;
+        // A collider switched off by an earlier handler of this batch no longer enters anything.
+        if (event.enter && !(trigger->IsActiveAndEnabled() && other->IsActiveAndEnabled())) continue;
         send(event.enter, trigger->GetSceneObject(), *other);
         trigger = event.trigger.Get();
         other = event.other.Get();

@@ -53,6 +53,16 @@ TEST_F(PhysicsTriggerTest, ACubeFallingIntoAHoleLeavesTheSimulationAtOnce) {
     EXPECT_GT(Position(cube).y, 3.0f);  // it went no further than the hole
 }
 
+TEST_F(PhysicsTriggerTest, ABodySwallowedByOneTriggerEntersNoOtherInTheSameStep) {
+    auto* first = Trigger("First", {0.0f, 3.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
+    auto* second = Trigger("Second", {0.0f, 3.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
+    auto* swallowFirst = first->AddComponent<Swallow>();
+    auto* swallowSecond = second->AddComponent<Swallow>();
+    Box("Cube", {0.0f, 8.0f, 0.0f}, Kind::Dynamic);
+    StepSeconds(1.5f);
+    EXPECT_EQ(swallowFirst->swallowed + swallowSecond->swallowed, 1);
+}
+
 TEST_F(PhysicsTriggerTest, TriggersReportBodiesWithARigidbodyOnly) {
     struct Case {
         const char* name;

@@ -1,0 +1,164 @@
+#include "engine/physics/DeferredBroadphase.h"
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+/// The stage of a waiting proxy that was destroyed.
+constexpr int kDestroyed = -1;
+
+void Free(btDbvtProxy* proxy) {
+    proxy->~btDbvtProxy();
+    btAlignedFree(proxy);
+}
+
+// Bullet's stage lists are doubly linked through links[0] (previous) and links[1] (next), and
+// a proxy joins at the head.
+void ListPrepend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list != nullptr) list->links[0] = item;
+    list = item;
+}
+
+/// What Bullet's insertion does to find a new proxy's pairs: every tree leaf overlapping its
+/// bounds is offered to the pair cache (whose filter decides).
+class PairFinder final : public btDbvt::ICollide {
+public:
+    PairFinder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) : broadphase_(broadphase), proxy_(proxy) {}
+    void Process(const btDbvtNode* node) override {
+        if (node == proxy_.leaf) return;
+        broadphase_.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(node->data), &proxy_);
+        ++broadphase_.m_newpairs;
+    }
+
+private:
+    btDbvtBroadphase& broadphase_;
+    btDbvtProxy& proxy_;
+};
+
+/// A fixed scattering of 0..n-1 (the same on every run), so that neighbours registered one after
+/// another do not enter the tree one after another.
+void Scatter(std::vector<std::size_t>& order, std::size_t n) {
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = n; i > 1; --i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        std::swap(order[i - 1], order[static_cast<std::size_t>(state % i)]);
+    }
+}
+
+}  // namespace
+
+DeferredBroadphase::~DeferredBroadphase() {
+    for (btDbvtProxy* proxy : pending_) Free(proxy);
+}
+
+btBroadphaseProxy* DeferredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                   int /*shapeType*/, void* userPtr, int collisionFilterGroup,
+                                                   int collisionFilterMask, btDispatcher* /*dispatcher*/) {
+    // Made, numbered and staged as Bullet's own insertion does; only the tree node waits.
+    void* memory = btAlignedAlloc(sizeof(btDbvtProxy), 16);
+    auto* proxy =
+        new (memory) btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+    proxy->stage = m_stageCurrent;
+    proxy->m_uniqueId = ++m_gid;
+    proxy->leaf = nullptr;
+    pending_.push_back(proxy);
+    return proxy;
+}
+
+void DeferredBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+    if (proxy->leaf != nullptr) {
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+        return;
+    }
+    // Waiting: no tree node, no stage list and no pairs yet; the next flush frees it.
+    proxy->stage = kDestroyed;
+    proxy->m_clientObject = nullptr;
+}
+
+void DeferredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin,
+                                 const btVector3& aabbMax, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+    if (proxy->leaf != nullptr) {
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+}
+
+void DeferredBroadphase::Flush() {
+    if (pending_.empty()) return;
+    Scatter(order_, pending_.size());
+    for (std::size_t index : order_) {
+        btDbvtProxy* proxy = pending_[index];
+        if (proxy->stage == kDestroyed) continue;
+        const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        proxy->leaf = m_sets[0].insert(volume, proxy);
+        ListPrepend(proxy, m_stageRoots[proxy->stage]);
+    }
+    // Pairs in creation order, each proxy meeting the whole of both trees: every pair Bullet's
+    // one-by-one insertion would have made (a pair found from both sides is made once).
+    for (btDbvtProxy* proxy : pending_) {
+        if (proxy->stage == kDestroyed) continue;
+        const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        PairFinder finder(*this, *proxy);
+        m_sets[0].collideTV(m_sets[0].m_root, volume, finder);
+        m_sets[1].collideTV(m_sets[1].m_root, volume, finder);
+    }
+    for (btDbvtProxy* proxy : pending_)
+        if (proxy->stage == kDestroyed) Free(proxy);
+    pending_.clear();
+}
+
+void DeferredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                                 btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                                 const btVector3& aabbMax) {
+    Flush();
+    btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+}
+
+void DeferredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                  btBroadphaseAabbCallback& callback) {
+    Flush();
+    btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+}
+
+void DeferredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    Flush();
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void DeferredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    // The trees' bounds with the waiting proxies', which are in no tree yet.
+    bool any = !m_sets[0].empty() || !m_sets[1].empty();
+    btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
+    for (const btDbvtProxy* proxy : pending_) {
+        if (proxy->stage == kDestroyed) continue;
+        if (!any) {
+            aabbMin = proxy->m_aabbMin;
+            aabbMax = proxy->m_aabbMax;
+            any = true;
+            continue;
+        }
+        aabbMin.setMin(proxy->m_aabbMin);
+        aabbMax.setMax(proxy->m_aabbMax);
+    }
+}
+
+void DeferredBroadphase::resetPool(btDispatcher* dispatcher) {
+    Flush();
+    btDbvtBroadphase::resetPool(dispatcher);
+}
+
+}  // namespace engine
