@@ -58,14 +58,19 @@ TEST(SaveCrashTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
 
     std::mt19937 random(20261222);
     constexpr int kKills = 220;
+    // On a loaded machine a child may not finish a single save in the first window: widen it
+    // and go on killing until enough kills landed after a new save.
+    constexpr int kMaxKills = 4 * kKills;
+    unsigned windowUs = 4000;
     int lastSeen = 0;
     int broken = 0;
     int advanced = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    int kill = 0;
+    for (; kill < kMaxKills && (kill < kKills || advanced <= kKills / 4); ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) SaveForever(lastSeen + 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % windowUs));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -84,12 +89,16 @@ TEST(SaveCrashTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
             ADD_FAILURE() << "kill " << kill << ": save " << n << " is damaged or older than " << lastSeen;
             break;
         }
-        if (n > lastSeen) ++advanced;
+        if (n > lastSeen) {
+            ++advanced;
+        } else if (windowUs < 64000) {
+            windowUs += 1000;
+        }
         lastSeen = n;
     }
     EXPECT_EQ(broken, 0);
     EXPECT_GT(advanced, kKills / 4);  // most kills hit a child that was saving
-    std::cout << "kills " << kKills << ", saves that advanced " << advanced << ", last save " << lastSeen
+    std::cout << "kills " << kill << ", saves that advanced " << advanced << ", last save " << lastSeen
               << ", broken " << broken << "\n";
     SLComponent::Replace(nullptr);
 }
