@@ -34,8 +34,18 @@ ToolRun Author(const std::string& arguments) {
     return run;
 }
 
+/// The path as one shell word: in single quotes, each quote inside written as '\''.
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    for (const char c : path.string()) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '\'';
+    return quoted;
 }
 
 class AuthorToolTest : public ::testing::Test {

@@ -56,10 +56,15 @@ TEST_F(MeshCombinerTest, BadFiltersAreLeftOutWithAnError) {
     Part(root, Vector3(1.0f), nullptr, false);  // no renderer
     engine::SceneObject* twoMaterials = Part(root, Vector3(2.0f), red);
     twoMaterials->GetComponent<engine::MeshRenderer>()->SetSharedMaterials({red, red});
-    Part(root, Vector3(3.0f), red)->GetComponent<engine::MeshFilter>()->SetSharedMesh(nullptr);
+    auto* meshless = Part(root, Vector3(3.0f), red)->GetComponent<engine::MeshFilter>();
+    ASSERT_NE(meshless, nullptr);
+    meshless->SetSharedMesh(nullptr);
 
     root->AddComponent<cubeshot::MeshCombiner>()->Combine();
-    EXPECT_EQ(root->GetComponent<engine::MeshFilter>()->sharedMesh()->vertexCount(), 24);
+    const auto* combined = root->GetComponent<engine::MeshFilter>();
+    ASSERT_NE(combined, nullptr);
+    ASSERT_NE(combined->sharedMesh(), nullptr);
+    EXPECT_EQ(combined->sharedMesh()->vertexCount(), 24);
     EXPECT_EQ(log.Messages(engine::LogLevel::Error),
               (std::vector<std::string>{
                   "The mesh filter has no corresponding mesh renderer.",

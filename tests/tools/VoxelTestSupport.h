@@ -32,8 +32,10 @@ inline std::vector<engine::Vector3> ChildPositions(const engine::SceneObject& ro
     return out;
 }
 
+/// The child's first material; null when it has no renderer.
 inline std::shared_ptr<engine::Material> MaterialOf(const engine::Transform* child) {
-    return child->GetSceneObject().GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    const auto* renderer = child->GetSceneObject().GetComponent<engine::MeshRenderer>();
+    return renderer != nullptr ? renderer->sharedMaterial() : nullptr;
 }
 
 }  // namespace voxel_test

@@ -247,7 +247,9 @@ TEST_F(VoxelizerTest, CubesAreCopiesOfTheTemplateAlreadyInPlaceWhenTheyWake) {
     ASSERT_EQ(Root(voxelizer).GetTransform().childCount(), 4);
     for (const engine::Transform* child : Root(voxelizer).GetTransform().children()) {
         EXPECT_EQ(child->GetSceneObject().name(), "Voxel(Clone)");
-        EXPECT_EQ(child->GetSceneObject().GetComponent<PlacementProbe>()->enabledAt, child->localPosition());
+        const auto* probe = child->GetSceneObject().GetComponent<PlacementProbe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->enabledAt, child->localPosition());
     }
 }
 

@@ -179,8 +179,9 @@ TEST_F(PhysicsBodyTest, ACopyOfATemplateIsABodyOfItsOwn) {
     auto* original = Box("Cube", {0.0f, 3.0f, 0.0f}, Kind::Kinematic, {2.0f, 1.0f, 1.0f});
     engine::SceneObject* copy =
         world->Instantiate(*original, Vector3(5.0f, 3.0f, 0.0f), engine::Quaternion(1, 0, 0, 0));
-    ASSERT_NE(copy->GetComponent<engine::Rigidbody>(), nullptr);
-    EXPECT_TRUE(Body(copy).isKinematic());
+    const engine::Rigidbody* copied = copy->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->isKinematic());
     EXPECT_EQ(copy->GetComponent<engine::BoxCollider>()->size(), Vector3(2.0f, 1.0f, 1.0f));
     Body(copy).SetIsKinematic(false);
     StepSeconds(2.0f);

@@ -22,6 +22,7 @@ TEST_F(RendererTest, OwnMaterialIsACopyThatLeavesTheSharedOneAlone) {
     auto* rendererA = a->AddComponent<MeshRenderer>(shared);
     engine::SceneObject* b = world->Instantiate(*a);
     auto* rendererB = b->GetComponent<MeshRenderer>();
+    ASSERT_NE(rendererB, nullptr);
     EXPECT_EQ(rendererB->sharedMaterial(), shared);  // copies of an object share its material
 
     auto own = rendererA->material();
@@ -34,6 +35,7 @@ TEST_F(RendererTest, OwnMaterialIsACopyThatLeavesTheSharedOneAlone) {
 
     // A copy of an object with its own material shares that one until it asks for its own.
     auto* rendererC = world->Instantiate(*a)->GetComponent<MeshRenderer>();
+    ASSERT_NE(rendererC, nullptr);
     EXPECT_EQ(rendererC->sharedMaterial(), own);
     EXPECT_NE(rendererC->material(), own);
 
