@@ -53,14 +53,23 @@ TEST_F(PhysicsTriggerTest, ACubeFallingIntoAHoleLeavesTheSimulationAtOnce) {
     EXPECT_GT(Position(cube).y, 3.0f);  // it went no further than the hole
 }
 
+/// Deactivates and counts whatever enters, with no questions asked of the entering object.
+class Gulp final : public engine::ComponentOf<Gulp> {
+public:
+    int* entered = nullptr;
+    void OnTriggerEnter(engine::Collider& other) override {
+        other.GetSceneObject().SetActive(false);
+        ++*entered;
+    }
+};
+
 TEST_F(PhysicsTriggerTest, ABodySwallowedByOneTriggerEntersNoOtherInTheSameStep) {
-    auto* first = Trigger("First", {0.0f, 3.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
-    auto* second = Trigger("Second", {0.0f, 3.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
-    auto* swallowFirst = first->AddComponent<Swallow>();
-    auto* swallowSecond = second->AddComponent<Swallow>();
+    int entered = 0;
+    Trigger("First", {0.0f, 3.0f, 0.0f}, {4.0f, 2.0f, 4.0f})->AddComponent<Gulp>()->entered = &entered;
+    Trigger("Second", {0.0f, 3.0f, 0.0f}, {4.0f, 2.0f, 4.0f})->AddComponent<Gulp>()->entered = &entered;
     Box("Cube", {0.0f, 8.0f, 0.0f}, Kind::Dynamic);
     StepSeconds(1.5f);
-    EXPECT_EQ(swallowFirst->swallowed + swallowSecond->swallowed, 1);
+    EXPECT_EQ(entered, 1);
 }
 
 TEST_F(PhysicsTriggerTest, TriggersReportBodiesWithARigidbodyOnly) {
