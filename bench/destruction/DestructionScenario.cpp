@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SculptureScene.h"
+#include "bench/support/FrameFigures.h"
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,29 +48,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kKnockedPerFrame = 20;
 constexpr int kMoneyLayer = 10;
 
-struct Figures {
-    double median = 0;
-    double p95 = 0;
-    double max = 0;
-    double mean = 0;
-};
-
-Figures Summarise(std::vector<double> values) {
-    Figures f;
-    if (values.empty()) return f;
-    std::sort(values.begin(), values.end());
-    f.median = values[values.size() / 2];
-    f.p95 = values[std::min(values.size() - 1, values.size() * 95 / 100)];
-    f.max = values.back();
-    for (double v : values) f.mean += v;
-    f.mean /= static_cast<double>(values.size());
-    return f;
-}
+using bench_support::Figures;
+using bench_support::Summarise;
 
 double StepMs(engine::World& world) {
-    const auto start = Clock::now();
-    world.Step(kFrame);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return bench_support::StepMs(world, kFrame);
 }
 
 /// The level: the physics scenario's scene with the game's components on it.
