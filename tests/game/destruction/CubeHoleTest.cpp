@@ -29,7 +29,11 @@ protected:
 
     /// Knocks the cubes loose from the bottom up and lets them fall into the hole, one by one.
     void DropAll() {
-        for (const auto& cube : controller->AllCubes()) KnockLoose(*cube.Get());
+        for (const auto& ref : controller->AllCubes()) {
+            cubeshot::Cube* cube = ref.Get();
+            ASSERT_NE(cube, nullptr);
+            KnockLoose(*cube);
+        }
         StepSeconds(4.0f);
     }
 
@@ -74,8 +78,11 @@ TEST_F(CubeHoleTest, AFallingCubeIsSwallowedAndPaysWithAMoneyPieceAndAPopup) {
     EXPECT_EQ(popups[0]->GetTransform().localScale(), Vector3(1.0f));
     EXPECT_NE(scale, Vector3(1.0f)) << "shown at a random size around its own";
     EXPECT_FALSE(hole->MoneyObjects().front()->IsActivated());
-    EXPECT_TRUE(
-        hole->MoneyObjects().front()->GetSceneObject().GetComponent<engine::Rigidbody>()->isKinematic());
+    const cubeshot::Money* first = hole->MoneyObjects().front().Get();
+    ASSERT_NE(first, nullptr);
+    const auto* pieceBody = first->GetSceneObject().GetComponent<engine::Rigidbody>();
+    ASSERT_NE(pieceBody, nullptr);
+    EXPECT_TRUE(pieceBody->isKinematic());
 }
 
 TEST_F(CubeHoleTest, AnInactiveHoleSwallowsWithoutPaying) {
@@ -83,7 +90,9 @@ TEST_F(CubeHoleTest, AnInactiveHoleSwallowsWithoutPaying) {
     manager->SwitchHolesActivity(false);
     const std::size_t idlePieces = Idle(PooledObjectType::Dollar);
     DropAll();
-    EXPECT_FALSE(CubeAt(*controller, 0).GetSceneObject().ActiveSelf());
+    const cubeshot::Cube* cube = FindCube(*controller, 0);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_FALSE(cube->GetSceneObject().ActiveSelf());
     EXPECT_TRUE(money.empty());
     EXPECT_EQ(playerDb->currentLevelEarnings, 0);
     EXPECT_TRUE(hole->MoneyObjects().empty());
@@ -94,7 +103,11 @@ TEST_F(CubeHoleTest, AnInactiveHoleSwallowsWithoutPaying) {
 TEST_F(CubeHoleTest, TheMultiplierPaysThreeTimesUntilResetToDefault) {
     Level(2);
     manager->MultiplierCubeCost(3);
-    KnockLoose(CubeAt(*controller, 0));
+    cubeshot::Cube* first = FindCube(*controller, 0);
+    cubeshot::Cube* second = FindCube(*controller, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    KnockLoose(*first);
     StepSeconds(1.5f);
     ASSERT_EQ(money, std::vector<int>{3});
     const auto popups = ShownPopups();
@@ -102,7 +115,7 @@ TEST_F(CubeHoleTest, TheMultiplierPaysThreeTimesUntilResetToDefault) {
     EXPECT_EQ(popups[0]->Text(), "+3");
 
     manager->ResetCubeCostToDefault();
-    KnockLoose(CubeAt(*controller, 1));
+    KnockLoose(*second);
     StepSeconds(2.0f);
     EXPECT_EQ(money, (std::vector<int>{3, 4}));
     EXPECT_EQ(playerDb->currentLevelEarnings, 4);
@@ -139,7 +152,11 @@ TEST_F(CubeHoleTest, ALimitBelowTwoStillPaysAndKeepsTheListWithinIt) {
     DropAll();
     EXPECT_EQ(money, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(hole->MoneyObjects().size(), 1u);
-    for (const auto& cube : controller->AllCubes()) EXPECT_FALSE(cube->GetSceneObject().ActiveSelf());
+    for (const auto& ref : controller->AllCubes()) {
+        const cubeshot::Cube* cube = ref.Get();
+        ASSERT_NE(cube, nullptr);
+        EXPECT_FALSE(cube->GetSceneObject().ActiveSelf());
+    }
 }
 
 TEST_F(CubeHoleTest, ACubeFallingAcrossTwoHolesPaysOnce) {
@@ -149,9 +166,11 @@ TEST_F(CubeHoleTest, ACubeFallingAcrossTwoHolesPaysOnce) {
     Hole(1.5f, 0.0f);
     controller = &Sculpture({{0.0f, 2.0f, 0.0f}});  // right above the seam of the two triggers
     HoleManager();
-    KnockLoose(CubeAt(*controller, 0));
+    cubeshot::Cube* cube = FindCube(*controller, 0);
+    ASSERT_NE(cube, nullptr);
+    KnockLoose(*cube);
     StepSeconds(1.5f);
-    EXPECT_FALSE(CubeAt(*controller, 0).GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(cube->GetSceneObject().ActiveSelf());
     EXPECT_EQ(playerDb->moneyAmount.Value(), 1);
     EXPECT_EQ(playerDb->currentLevelEarnings, 1);
     EXPECT_EQ(ShownPopups().size(), 1u);
@@ -160,12 +179,14 @@ TEST_F(CubeHoleTest, ACubeFallingAcrossTwoHolesPaysOnce) {
 TEST_F(CubeHoleTest, ARestartClearsPiecesAndPopupsAndKeepsTheMoney) {
     Level(3);
     DropAll();
-    KnockLoose(CubeAt(*controller, 0));  // already swallowed: inactive, nothing more happens
+    cubeshot::Cube* cube = FindCube(*controller, 0);
+    ASSERT_NE(cube, nullptr);
+    KnockLoose(*cube);  // already swallowed: inactive, nothing more happens
     ASSERT_EQ(hole->MoneyObjects().size(), 3u);
     ASSERT_EQ(money.back(), 3);
     // A popup still rising when the level restarts.
     controller->ResetCubesTransformToRandomDefault();
-    KnockLoose(CubeAt(*controller, 0));
+    KnockLoose(*cube);
     StepSeconds(0.8f);
     ASSERT_EQ(ShownPopups().size(), 1u);
     const std::vector<cubeshot::IncomeView*> before = world->FindObjectsOfType<cubeshot::IncomeView>(true);

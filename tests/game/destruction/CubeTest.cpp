@@ -42,7 +42,9 @@ float WobbleAngle(const cubeshot::Cube& cube) {
 TEST_F(CubeTest, SetupGivesAKinematicBodyTurningOnlyAboutTheViewAxisAndAUnitDeepCollider) {
     BuildPool();
     auto& controller = Sculpture({{0, 0, 0}});
-    auto& cube = CubeAt(controller, 0);
+    auto* found = FindCube(controller, 0);
+    ASSERT_NE(found, nullptr);
+    auto& cube = *found;
     auto* body = cube.GetSceneObject().GetComponent<engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(cube.Body(), body);
@@ -59,7 +61,11 @@ TEST_F(CubeTest, ThreeHitsOfFourWobbleTwiceThenPushTheCubeLoose) {
     BuildPool();
     Floor();
     auto& controller = Sculpture({{0, 3, 0}});
-    auto& cube = CubeAt(controller, 0);
+    auto* found = FindCube(controller, 0);
+    ASSERT_NE(found, nullptr);
+    auto& cube = *found;
+    const engine::Rigidbody* body = cube.Body();
+    ASSERT_NE(body, nullptr);
     int knocks = 0;
     cube.HitCallback.Subscribe([&] { ++knocks; });
 
@@ -74,7 +80,7 @@ TEST_F(CubeTest, ThreeHitsOfFourWobbleTwiceThenPushTheCubeLoose) {
         EXPECT_LE(angle, kWobbleMax + 1e-3f) << "hit " << hit;
         EXPECT_NE(angle, previousAngle) << "each wobble draws a new angle";
         previousAngle = angle;
-        EXPECT_TRUE(cube.Body()->isKinematic());
+        EXPECT_TRUE(body->isKinematic());
         EXPECT_EQ(cube.GetTransform().position(), Vector3(0, 3, 0));
     }
     EXPECT_EQ(knocks, 0);
@@ -83,11 +89,11 @@ TEST_F(CubeTest, ThreeHitsOfFourWobbleTwiceThenPushTheCubeLoose) {
     EXPECT_FLOAT_EQ(cube.Health(), -2.0f);
     EXPECT_FALSE(cube.CanHitting());
     EXPECT_EQ(cube.GetSceneObject().layer(), kFallLayer);
-    EXPECT_TRUE(cube.Body()->isKinematic()) << "a doomed cube stays in place until the bullet arrives";
+    EXPECT_TRUE(body->isKinematic()) << "a doomed cube stays in place until the bullet arrives";
     cube.TakeDamage({0.0f, 0.0f, 10.0f});
     EXPECT_EQ(knocks, 1);
     EXPECT_TRUE(cube.IsTakeForce());
-    EXPECT_FALSE(cube.Body()->isKinematic());
+    EXPECT_FALSE(body->isKinematic());
     StepSeconds(1.5f);
     EXPECT_LT(cube.GetTransform().position().y, 1.0f) << "it fell to the floor";
 
@@ -100,7 +106,9 @@ TEST_F(CubeTest, EveryArrivalFlashesAndTheFlashFollowsTheCubeBackToThePool) {
     BuildPool();
     Floor();
     auto& controller = Sculpture({{0, 6, 0}});
-    auto& cube = CubeAt(controller, 0);
+    auto* found = FindCube(controller, 0);
+    ASSERT_NE(found, nullptr);
+    auto& cube = *found;
     const std::size_t idle = Idle(cubeshot::PooledObjectType::DamageSignalBox);
     KnockLoose(cube);
     ASSERT_EQ(Idle(cubeshot::PooledObjectType::DamageSignalBox), idle - 1);

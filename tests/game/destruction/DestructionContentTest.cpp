@@ -74,7 +74,9 @@ TEST_F(DestructionContentTest, AStoredSculptureLoadsWithItsCubesAndPlaces) {
     EXPECT_EQ(controller->TargetDestructionAmount(), 1);
     EXPECT_EQ(b.GetTransform().position(), Vector3(1, 2, 0));
     EXPECT_EQ(a.Health(), 3.0f);
-    EXPECT_EQ(controller->CubesDataByInstanceId().Find(a.GetSceneObject().GetInstanceID())->Get(), &a);
+    const auto* entry = controller->CubesDataByInstanceId().Find(a.GetSceneObject().GetInstanceID());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Get(), &a);
 
     KnockLoose(a);
     EXPECT_EQ(progress.Value(), 1.0f);
@@ -82,7 +84,9 @@ TEST_F(DestructionContentTest, AStoredSculptureLoadsWithItsCubesAndPlaces) {
     EXPECT_LT(a.GetTransform().position().y, 0.0f) << "no floor: it falls";
     controller->ResetCubesTransformToRandomDefault();
     EXPECT_EQ(a.GetTransform().position(), Vector3(0, 1, 0));
-    EXPECT_TRUE(a.Body()->isKinematic());
+    const engine::Rigidbody* body = a.Body();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(log.Messages(engine::LogLevel::Warning).empty());
     EXPECT_TRUE(log.Messages(engine::LogLevel::Error).empty());
 }

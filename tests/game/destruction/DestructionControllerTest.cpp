@@ -76,7 +76,9 @@ TEST_F(DestructionControllerTest, ASecondSetupKeepsTheTargetFreshAndCountsEachKn
     controller.CubeDestroyed.Subscribe([&](cubeshot::Cube&) { ++destroyed; });
     controller.Setup(20, progress);
     EXPECT_EQ(controller.TargetDestructionAmount(), 2);
-    KnockLoose(CubeAt(controller, 0));
+    cubeshot::Cube* cube = FindCube(controller, 0);
+    ASSERT_NE(cube, nullptr);
+    KnockLoose(*cube);
     EXPECT_EQ(controller.CurrentDestructionAmount(), 1);
     EXPECT_EQ(destroyed, 1);
     EXPECT_FLOAT_EQ(progress.Value(), 0.5f);
@@ -121,7 +123,9 @@ TEST_F(DestructionControllerTest, ARestartPutsEveryCubeBackIntactAtItsAuthoredPl
         EXPECT_TRUE(cube.CanHitting());
         EXPECT_FALSE(cube.IsTakeForce());
         EXPECT_EQ(cube.Health(), 10.0f);
-        EXPECT_TRUE(cube.Body()->isKinematic());
+        const engine::Rigidbody* body = cube.Body();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic());
         EXPECT_EQ(cube.GetSceneObject().layer(), kCubeLayer);
     }
     // And a cube knocked again after the restart counts from zero.
@@ -152,7 +156,9 @@ TEST_F(DestructionControllerTest, ATargetOfZeroIsReachedAtTheFirstKnockWithAFini
     ASSERT_EQ(controller.TargetDestructionAmount(), 0);
     int destructed = 0;
     controller.DestructedCallback.Subscribe([&] { ++destructed; });
-    KnockLoose(CubeAt(controller, 0));
+    cubeshot::Cube* cube = FindCube(controller, 0);
+    ASSERT_NE(cube, nullptr);
+    KnockLoose(*cube);
     EXPECT_EQ(destructed, 1);
     EXPECT_EQ(progress.Value(), 1.0f);
 }

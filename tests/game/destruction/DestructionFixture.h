@@ -185,6 +185,11 @@ protected:
         return *controller.AllCubes().at(index).Get();
     }
 
+    /// The cube at `index`, or null once it has been destroyed: for tests to check before use.
+    static cubeshot::Cube* FindCube(const cubeshot::DestructionController& controller, std::size_t index) {
+        return controller.AllCubes().at(index).Get();
+    }
+
     std::size_t Idle(cubeshot::PooledObjectType type) const { return pooler->IdleCount(type); }
 
     engine::PhysicsSystem& physics;

@@ -28,7 +28,11 @@ protected:
         auto& bullet = Fire(kCentre, damage, radius);
         StepFrames(3);  // registered by now, still in flight
         std::vector<float> taken;
-        for (const auto& cube : controller.AllCubes()) taken.push_back(kHealth - cube->Health());
+        for (const auto& ref : controller.AllCubes()) {
+            const cubeshot::Cube* cube = ref.Get();
+            EXPECT_NE(cube, nullptr);
+            taken.push_back(cube != nullptr ? kHealth - cube->Health() : 0.0f);
+        }
         EXPECT_TRUE(bullet.IsFlying());
         return taken;
     }
@@ -144,7 +148,10 @@ TEST_F(BulletTest, TimelineRegistersOverTwoFramesAndPushesOnArrival) {
     EXPECT_NEAR(arrivalFrame + 2, 12, 1) << "arrives on the frame its flight time runs out";
     EXPECT_EQ(knocks, 1);
     EXPECT_FALSE(struck.Body()->isKinematic());
-    EXPECT_TRUE(CubeAt(controller, 1).Body()->isKinematic()) << "the survivor only wobbles";
+    const cubeshot::Cube* survivor = FindCube(controller, 1);
+    ASSERT_NE(survivor, nullptr);
+    ASSERT_NE(survivor->Body(), nullptr);
+    EXPECT_TRUE(survivor->Body()->isKinematic()) << "the survivor only wobbles";
     EXPECT_EQ(Idle(PooledObjectType::ExplosionVfx), idleExplosions - 1);
     EXPECT_FLOAT_EQ(bullet.FlyTimeToTarget(), 0.0f) << "reset on its way back to the pool";
     EXPECT_TRUE(bullet.CollisionCubes().empty());
@@ -165,7 +172,9 @@ TEST_F(BulletTest, ABulletThatFindsNothingFliesItsLifetimeAndReturnsWithoutExplo
     StepSeconds(0.2f);
     EXPECT_FALSE(bullet.GetSceneObject().ActiveSelf());
     EXPECT_EQ(Idle(PooledObjectType::ExplosionVfx), idleExplosions);
-    EXPECT_EQ(CubeAt(controller, 0).Health(), 10.0f);
+    const cubeshot::Cube* cube = FindCube(controller, 0);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->Health(), 10.0f);
 }
 
 TEST_F(BulletTest, AFlightShorterThanTheRegistrationExplodesButDamagesNothing) {
@@ -175,8 +184,10 @@ TEST_F(BulletTest, AFlightShorterThanTheRegistrationExplodesButDamagesNothing) {
     StepFrames(2);
     EXPECT_FALSE(bullet.GetSceneObject().ActiveSelf());
     EXPECT_EQ(Idle(PooledObjectType::ExplosionVfx), idleExplosions - 1);
-    EXPECT_EQ(CubeAt(controller, 0).Health(), 10.0f);
-    EXPECT_TRUE(CubeAt(controller, 0).CanHitting());
+    const cubeshot::Cube* cube = FindCube(controller, 0);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->Health(), 10.0f);
+    EXPECT_TRUE(cube->CanHitting());
 }
 
 TEST_F(BulletTest, ACubeDoomedByOneBulletIsSkippedByTheNext) {
@@ -218,7 +229,11 @@ TEST_F(BulletTest, AShotKnocksCubesIntoAHoleThatPays) {
     for (int paid = 2; paid <= 18; paid += 2) expected.push_back("money " + std::to_string(paid));
     EXPECT_EQ(events, expected);
     EXPECT_EQ(playerDb->currentLevelEarnings, 18);
-    for (const auto& cube : controller.AllCubes()) EXPECT_FALSE(cube->GetSceneObject().ActiveSelf());
+    for (const auto& ref : controller.AllCubes()) {
+        const cubeshot::Cube* cube = ref.Get();
+        ASSERT_NE(cube, nullptr);
+        EXPECT_FALSE(cube->GetSceneObject().ActiveSelf());
+    }
 }
 
 }  // namespace
