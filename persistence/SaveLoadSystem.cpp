@@ -61,24 +61,30 @@ void SaveLoadSystem::FactorySaveLoad(SaveLoadType type) {
     }
 }
 
+SaveLoadSystem::Route SaveLoadSystem::RouteOf(SaveRecord& data) {
+    Route route;
+    route.declaration = FindData(data);
+    if (route.declaration == nullptr) return route;
+    const auto storage = saveLoad.find(route.declaration->SaveLoadType);
+    if (storage == saveLoad.end()) return route;
+    route.storage = storage->second.get();
+    const auto encoding = encryption.find(route.declaration->EncryptionType);
+    route.encoder = encoding == encryption.end() ? nullptr : encoding->second.get();
+    return route;
+}
+
 bool SaveLoadSystem::TrySaveRecord(SaveRecord& data) {
-    const Data* declaration = FindData(data);
-    if (declaration == nullptr) return false;
-    const auto storage = saveLoad.find(declaration->SaveLoadType);
-    if (storage == saveLoad.end()) return false;
-    const auto encoding = encryption.find(declaration->EncryptionType);
-    IEncryption* encoder = encoding == encryption.end() ? nullptr : encoding->second.get();
-    return storage->second->TrySave(data, declaration->FileName, encoder, declaration->PreferencesMode);
+    const Route route = RouteOf(data);
+    if (route.storage == nullptr) return false;
+    return route.storage->TrySave(data, route.declaration->FileName, route.encoder,
+                                  route.declaration->PreferencesMode);
 }
 
 bool SaveLoadSystem::TryLoadRecord(SaveRecord& data) {
-    const Data* declaration = FindData(data);
-    if (declaration == nullptr) return false;
-    const auto storage = saveLoad.find(declaration->SaveLoadType);
-    if (storage == saveLoad.end()) return false;
-    const auto encoding = encryption.find(declaration->EncryptionType);
-    IEncryption* encoder = encoding == encryption.end() ? nullptr : encoding->second.get();
-    return storage->second->TryLoad(data, declaration->FileName, encoder, declaration->PreferencesMode);
+    const Route route = RouteOf(data);
+    if (route.storage == nullptr) return false;
+    return route.storage->TryLoad(data, route.declaration->FileName, route.encoder,
+                                  route.declaration->PreferencesMode);
 }
 
 }  // namespace cubeshot

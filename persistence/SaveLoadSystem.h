@@ -32,7 +32,15 @@ public:
     bool TryLoadRecord(SaveRecord& data) override;
 
 private:
+    /// What a record's declaration resolves to; `storage` is null when it cannot be saved.
+    struct Route {
+        const Data* declaration = nullptr;
+        ISaveLoad* storage = nullptr;
+        IEncryption* encoder = nullptr;
+    };
+
     const Data* FindData(SaveRecord& data);
+    Route RouteOf(SaveRecord& data);
     void FactoryEncryption(EncryptionType type);
     void FactorySaveLoad(SaveLoadType type);
 

@@ -5,32 +5,15 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/JsonFieldWriter.h"
+#include "engine/content/ObjectRefVisitor.h"
 
 namespace engine {
 namespace {
 
 /// Collects the objects and components that fields refer to.
-class RefCollector final : public FieldVisitor {
+class RefCollector final : public ObjectRefVisitor {
 public:
     explicit RefCollector(std::unordered_set<const Object*>& targets) : targets_(targets) {}
-    bool IsReading() const override { return false; }
-    bool BeginField(std::string_view) override { return true; }
-    void EndField() override {}
-    void Value(bool&) override {}
-    void Integer(std::int64_t&, std::int64_t, std::int64_t, bool) override {}
-    void Value(float&) override {}
-    void Value(double&) override {}
-    void Value(std::string&) override {}
-    void Value(Vector2&) override {}
-    void Value(Vector3&) override {}
-    void Value(Vector4&) override {}
-    void Value(Quaternion&) override {}
-    void Value(Color&) override {}
-    void Record(RecordAccess& record) override { record.VisitFields(*this); }
-    void List(ListAccess& list) override {
-        for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
-    }
-    void AssetRef(AssetRefAccess&) override {}
     void ObjectRef(const ObjectRefSlot& slot) override {
         if (const Object* target = slot.Get()) targets_.insert(target);
     }
