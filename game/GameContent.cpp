@@ -8,6 +8,7 @@
 #include "game/flow/LevelsController.h"
 #include "game/progression/ProgressionContent.h"
 #include "game/weapons/WeaponsContent.h"
+#include "services/ServicesContent.h"
 
 namespace cubeshot {
 
@@ -19,6 +20,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
+    RegisterServicesContent(types);
 }
 
 }  // namespace cubeshot
