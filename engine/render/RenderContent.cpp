@@ -1,6 +1,7 @@
 #include "engine/render/RenderContent.h"
 
 #include "engine/content/ContentTypes.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -24,6 +25,7 @@ Result<std::shared_ptr<Asset>> LoadContentPicture(std::string_view bytes) {
 }  // namespace
 
 void RegisterRenderContent(ContentTypes& types) {
+    types.RegisterComponent<Camera>("Camera");
     types.RegisterComponent<MeshFilter>("MeshFilter");
     types.RegisterComponent<MeshRenderer>("MeshRenderer");
     types.RegisterComponent<ParticleSystem>("ParticleSystem");

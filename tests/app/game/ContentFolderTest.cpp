@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/game/GameContent.h"
+#include "app/bootstrap/GameBootstrap.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
@@ -25,7 +25,7 @@ std::vector<std::string> PathsIn(const std::filesystem::path& folder) {
 TEST(ContentFolderTest, EveryAuthoredFileLoadsWithTheGamesTypes) {
     const auto root = std::filesystem::path(CUBESHOT_SOURCE_DIR) / "content";
     engine::ContentLibrary content(root);
-    cubeshot::RegisterGameContent(content.Types());
+    cubeshot::RegisterAllContent(content.Types());
     engine::LogCapture log;
 
     for (const auto& error : content.LoadAllAssets()) ADD_FAILURE() << error;
@@ -42,7 +42,7 @@ TEST(ContentFolderTest, ThePoolConfigurationResolvesAsAResource) {
     engine::World world;
     auto& content =
         world.AddSystem<engine::ContentLibrary>(std::filesystem::path(CUBESHOT_SOURCE_DIR) / "content");
-    cubeshot::RegisterGameContent(content.Types());
+    cubeshot::RegisterAllContent(content.Types());
     EXPECT_NE(engine::LoadResource<cubeshot::PooledObjectsInfo>(world, "ObjectPooler/PooledObjectsInfoAsset"),
               nullptr);
 }

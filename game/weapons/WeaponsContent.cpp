@@ -1,4 +1,4 @@
-#include "game/weapons/BulletContent.h"
+#include "game/weapons/WeaponsContent.h"
 
 #include "engine/content/ContentTypes.h"
 #include "game/weapons/Bullet.h"
@@ -7,7 +7,7 @@
 
 namespace cubeshot {
 
-void RegisterBulletContent(engine::ContentTypes& types) {
+void RegisterWeaponsContent(engine::ContentTypes& types) {
     types.RegisterAsset<BulletConfig>("BulletConfig");
     types.RegisterComponent<Bullet>("Bullet");
     types.RegisterComponent<ExplosionParticles>("ExplosionParticles");

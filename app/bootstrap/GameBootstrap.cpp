@@ -1,0 +1,52 @@
+#include "app/bootstrap/GameBootstrap.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentTypes.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsContent.h"
+#include "engine/platform/AppEnvironment.h"
+#include "engine/render/RenderContent.h"
+#include "engine/ui/UiContent.h"
+#include "framework/FrameworkContent.h"
+#include "framework/MC.h"
+#include "game/GameContent.h"
+#include "persistence/PersistenceContent.h"
+#include "persistence/SLComponent.h"
+#include "tools/ToolsContent.h"
+
+namespace cubeshot {
+
+void RegisterAllContent(engine::ContentTypes& types) {
+    engine::RegisterPhysicsContent(types);
+    engine::RegisterRenderContent(types);
+    engine::RegisterUiContent(types);
+    RegisterFrameworkContent(types);
+    RegisterPersistenceContent(types);
+    RegisterToolsContent(types);
+    RegisterGameContent(types);
+}
+
+GameBootstrap::GameBootstrap(const BootstrapOptions& options)
+    : world_(std::make_unique<engine::World>(options.seed)) {
+    environment_ = &world_->AddSystem<engine::AppEnvironment>(
+        options.dataDir.empty() ? engine::DataFolder::Default() : engine::DataFolder(options.dataDir));
+    SLComponent::Configure({environment_->SharedDataFolder(), environment_->SharedPreferences()});
+    content_ = &world_->AddSystem<engine::ContentLibrary>(options.contentDir.empty()
+                                                              ? engine::ContentLibrary::DefaultRoot()
+                                                              : std::filesystem::path(options.contentDir));
+    RegisterAllContent(content_->Types());
+    scenes_ = &world_->AddSystem<engine::SceneManager>(*world_, *content_);
+}
+
+GameBootstrap::~GameBootstrap() {
+    world_.reset();
+    MC::ResetInstance();
+    SLComponent::Replace(nullptr);
+}
+
+bool GameBootstrap::LoadScene(const std::string& name) {
+    return static_cast<bool>(scenes_->LoadScene(name));
+}
+
+}  // namespace cubeshot
