@@ -39,16 +39,23 @@ struct Font::Info {
     stbtt_fontinfo font{};
 };
 
-Font::Font() : info_(std::make_unique<Info>()) {}
+Font::Font(Key) : info_(std::make_unique<Info>()) {}
 Font::~Font() = default;
 
 Result<std::shared_ptr<Font>> Font::Load(const std::filesystem::path& file) {
     using R = Result<std::shared_ptr<Font>>;
     std::ifstream in(file, std::ios::binary);
     if (!in) return R::Fail("cannot read font file " + file.string());
-    std::shared_ptr<Font> font(new Font());
+    auto font = std::make_shared<Font>(Key{});
     font->name_ = file.stem().string();
-    font->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Sized read: an istreambuf_iterator copy trips g++ 12's null-dereference check at -O3.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        font->bytes_.resize(static_cast<std::size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(font->bytes_.data()), size)) font->bytes_.clear();
+    }
     stbtt_fontinfo& info = font->info_->font;
     const int offset = font->bytes_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0);
     if (offset < 0 || stbtt_InitFont(&info, font->bytes_.data(), offset) == 0)

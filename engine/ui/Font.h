@@ -53,12 +53,19 @@ public:
     float lineGap() const { return lineGap_; }
     const std::shared_ptr<const Texture2D>& atlas() const { return atlas_; }
 
+private:
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    /// Only `Load` can make one (the key is private).
+    explicit Font(Key);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
     ~Font();
 
 private:
-    Font();
     struct Info;
 
     std::string name_;
