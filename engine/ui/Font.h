@@ -53,21 +53,19 @@ public:
     float lineGap() const { return lineGap_; }
     const std::shared_ptr<const Texture2D>& atlas() const { return atlas_; }
 
-private:
-    struct Key {
-        explicit Key() = default;
-    };
-
-public:
-    /// Only `Load` can make one (the key is private).
-    explicit Font(Key);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
     ~Font();
 
 private:
     struct Info;
+    /// Only `Load` makes fonts.
+    struct Key {};
 
+public:
+    explicit Font(Key);
+
+private:
     std::string name_;
     std::vector<unsigned char> bytes_;  ///< the file, which stb_truetype reads in place
     std::unique_ptr<Info> info_;
