@@ -5,7 +5,6 @@
 #include "app/bootstrap/GameBootstrap.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "persistence/LocalDb.h"
 
 namespace cubeshot {
 
@@ -17,9 +16,6 @@ int RunHeadless(const HeadlessOptions& options) {
 
     // The start scene is required: without it the game stops with its message (logged).
     if (!game.LoadScene(GameBootstrap::kStartScene)) return 1;
-
-    // Until the start-up component exists, the host loads the records itself.
-    if (auto* localDb = world.FindObjectOfType<LocalDb>()) localDb->InitData();
 
     for (int frame = 0; frame < options.frames; ++frame) world.Step(kFrameTime);
     world.SendApplicationPause(true);

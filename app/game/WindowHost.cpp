@@ -15,7 +15,6 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Screen.h"
-#include "persistence/LocalDb.h"
 // The widget layer's pointer input; until it is part of the build the window reads no pointer.
 #if __has_include("engine/ui/PointerInput.h")
 #include "engine/ui/PointerInput.h"
@@ -244,8 +243,6 @@ int RunWindowed(const WindowOptions& options) {
     engine::Screen::Of(world).SetSize(window.Value()->width(), window.Value()->height());
     const std::string scene = options.scene.empty() ? GameBootstrap::kStartScene : options.scene;
     if (!game.LoadScene(scene)) return 1;
-    // Until the start-up component exists, the host loads the records itself.
-    if (auto* localDb = world.FindObjectOfType<LocalDb>()) localDb->InitData();
 
     WindowHost host(world, *window.Value(), renderer, options);
     return host.Run();
