@@ -69,7 +69,8 @@ std::vector<Rect> FloorStrips(const Rect& floor, const std::vector<Rect>& holes)
             auto solid = [&](std::size_t k) {
                 const float mx = (x[k] + x[k + 1]) / 2;
                 const float mz = (z[j] + z[j + 1]) / 2;
-                return std::none_of(holes.begin(), holes.end(), [&](const Rect& h) { return h.Contains(mx, mz); });
+                return std::none_of(holes.begin(), holes.end(),
+                                    [&](const Rect& h) { return h.Contains(mx, mz); });
             };
             if (!solid(i)) {
                 ++i;
@@ -109,9 +110,10 @@ std::string HoleObject(const Rect& h, int index, int id) {
             {{"name": "Far", "position": {}, "scale": {}, "components": [{{"type": "MeshFilter", "fields": {{"mesh": "Meshes/Cube"}}}}, {{"type": "MeshRenderer", "fields": {{"materials": ["Materials/HoleRim"]}}}}]}},
             {{"name": "Left", "position": {}, "scale": {}, "components": [{{"type": "MeshFilter", "fields": {{"mesh": "Meshes/Cube"}}}}, {{"type": "MeshRenderer", "fields": {{"materials": ["Materials/HoleRim"]}}}}]}},
             {{"name": "Right", "position": {}, "scale": {}, "components": [{{"type": "MeshFilter", "fields": {{"mesh": "Meshes/Cube"}}}}, {{"type": "MeshRenderer", "fields": {{"materials": ["Materials/HoleRim"]}}}}]}}]}})",
-        Vec(0, 0, -h.sz() / 2 - kRim / 2), Vec(h.sx() + 2 * kRim, 0.1f, kRim), Vec(0, 0, h.sz() / 2 + kRim / 2),
-        Vec(h.sx() + 2 * kRim, 0.1f, kRim), Vec(-h.sx() / 2 - kRim / 2, 0, 0), Vec(kRim, 0.1f, h.sz()),
-        Vec(h.sx() / 2 + kRim / 2, 0, 0), Vec(kRim, 0.1f, h.sz()));
+        Vec(0, 0, -h.sz() / 2 - kRim / 2), Vec(h.sx() + 2 * kRim, 0.1f, kRim),
+        Vec(0, 0, h.sz() / 2 + kRim / 2), Vec(h.sx() + 2 * kRim, 0.1f, kRim),
+        Vec(-h.sx() / 2 - kRim / 2, 0, 0), Vec(kRim, 0.1f, h.sz()), Vec(h.sx() / 2 + kRim / 2, 0, 0),
+        Vec(kRim, 0.1f, h.sz()));
     return fmt::format(
         R"(        {{"name": "Hole {}", "layer": {}, "position": {}, "components": [
           {{"type": "BoxCollider", "fields": {{"size": {}}}}},
@@ -121,13 +123,17 @@ std::string HoleObject(const Rect& h, int index, int id) {
             {{"type": "MeshFilter", "fields": {{"mesh": "Meshes/Cube"}}}},
             {{"type": "MeshRenderer", "fields": {{"materials": ["Materials/HoleInside"]}}}}]}},
           {}]}})",
-        index, kHoleLayer, Vec(h.cx(), -1.5f, h.cz()), Vec(h.sx(), 2.0f, h.sz()), id, Vec(h.sx(), 2.6f, h.sz()), rim);
+        index, kHoleLayer, Vec(h.cx(), -1.5f, h.cz()), Vec(h.sx(), 2.0f, h.sz()), id,
+        Vec(h.sx(), 2.6f, h.sz()), rim);
 }
 
 std::string PhysicsSettingsObject() {
     std::string pairs;
-    const int ignored[][2] = {{kHoleLayer, kCubeLayer},  {kHoleLayer, kFloorLayer}, {kHoleLayer, kMoneyLayer},
-                              {kMoneyLayer, kCubeLayer}, {kMoneyLayer, kFallLayer}};
+    const int ignored[][2] = {{kHoleLayer, kCubeLayer},
+                              {kHoleLayer, kFloorLayer},
+                              {kHoleLayer, kMoneyLayer},
+                              {kMoneyLayer, kCubeLayer},
+                              {kMoneyLayer, kFallLayer}};
     for (const auto& pair : ignored) {
         if (!pairs.empty()) pairs += ", ";
         pairs += fmt::format(R"({{"layerA": {}, "layerB": {}}})", pair[0], pair[1]);
@@ -149,7 +155,8 @@ bool InsideContent(const fs::path& file, const fs::path& content, std::string& r
 
 bool ValidName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
     });
 }
 
@@ -163,9 +170,10 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
     }
     if (options.targetPercent < 1 || options.targetPercent > 100 || options.ammoDelay < 0.0f ||
         options.cubeCost < 0 || options.cubeHealth < 1 || options.frontHoles < 0 || options.frontHoles > 8) {
-        std::fprintf(err,
-                     "cubeshot-author: out of range: --target-percent 1-100, --ammo-delay >= 0, --cube-cost >= 0, "
-                     "--health >= 1, --front-holes 0-8\n");
+        std::fprintf(
+            err,
+            "cubeshot-author: out of range: --target-percent 1-100, --ammo-delay >= 0, --cube-cost >= 0, "
+            "--health >= 1, --front-holes 0-8\n");
         return 2;
     }
     if (options.frontHoles == 0 && !options.backTrench) {
@@ -176,7 +184,8 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
     for (const std::string& text : options.filters.excludeColors) {
         const auto color = ParseExcludeColor(text);
         if (!color) {
-            std::fprintf(err, "cubeshot-author: --exclude-color expects R,G,B with each 0-255, got '%s'\n", text.c_str());
+            std::fprintf(err, "cubeshot-author: --exclude-color expects R,G,B with each 0-255, got '%s'\n",
+                         text.c_str());
             return 2;
         }
         excluded.push_back(*color);
@@ -218,12 +227,14 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
     const float height = static_cast<float>(h);
     const int front = options.frontHoles;
     const float holeSize =
-        options.holeSize > 0.0f ? options.holeSize
-                                : std::clamp(front > 0 ? width / (static_cast<float>(front) * 1.5f) : 5.0f, 3.0f, 8.0f);
+        options.holeSize > 0.0f
+            ? options.holeSize
+            : std::clamp(front > 0 ? width / (static_cast<float>(front) * 1.5f) : 5.0f, 3.0f, 8.0f);
     const float gap = std::max(1.5f, holeSize * 0.4f);
     std::vector<Rect> holes;
     constexpr float kFrontEdge = -1.2f;  // the sculpture's face is at z = -0.5
-    const float rowWidth = static_cast<float>(front) * holeSize + static_cast<float>(std::max(front - 1, 0)) * gap;
+    const float rowWidth =
+        static_cast<float>(front) * holeSize + static_cast<float>(std::max(front - 1, 0)) * gap;
     for (int i = 0; i < front; ++i) {
         const float x0 = -rowWidth / 2 + static_cast<float>(i) * (holeSize + gap);
         holes.push_back({x0, kFrontEdge - holeSize, x0 + holeSize, kFrontEdge});
@@ -234,7 +245,8 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
 
     // The camera frames the sculpture's width (plus a margin) in a portrait screen, looking a
     // little down on it so the holes in front show.
-    const float halfWidthFov = std::atan(std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f) * kPortraitAspect);
+    const float halfWidthFov =
+        std::atan(std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f) * kPortraitAspect);
     const float distance = std::max((width * 0.5f + 3.0f) / std::tan(halfWidthFov), height * 1.6f);
     constexpr float kTilt = 12.0f;
     const float lookY = height * 0.45f;
@@ -261,8 +273,8 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
     if (!excluded.empty()) {
         filters += R"(, "excludeColors": [)";
         for (std::size_t i = 0; i < excluded.size(); ++i)
-            filters += fmt::format("{}[{}, {}, {}]", i == 0 ? "" : ", ", Num(excluded[i].r), Num(excluded[i].g),
-                                   Num(excluded[i].b));
+            filters += fmt::format("{}[{}, {}, {}]", i == 0 ? "" : ", ", Num(excluded[i].r),
+                                   Num(excluded[i].g), Num(excluded[i].b));
         filters += "]";
     }
 
@@ -309,8 +321,9 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "cubeshot-author: cannot write %s: %s\n", sceneFile.c_str(), ec.message().c_str());
         return 2;
     }
-    std::fprintf(out, "level %s: %dx%d picture %s, %zu holes, target %d%%, written to %s\n", options.name.c_str(), w,
-                 h, resource.c_str(), holes.size(), options.targetPercent, sceneFile.c_str());
+    std::fprintf(out, "level %s: %dx%d picture %s, %zu holes, target %d%%, written to %s\n",
+                 options.name.c_str(), w, h, resource.c_str(), holes.size(), options.targetPercent,
+                 sceneFile.c_str());
     return 0;
 }
 

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     levelCommand->add_option("--ammo-delay", level.ammoDelay, "Seconds from the last round to the loss")
         ->capture_default_str();
-    levelCommand->add_option("--cube-cost", level.cubeCost, "Money a cube pays in a hole")->capture_default_str();
+    levelCommand->add_option("--cube-cost", level.cubeCost, "Money a cube pays in a hole")
+        ->capture_default_str();
     levelCommand->add_option("--health", level.cubeHealth, "Health of every cube")->capture_default_str();
     levelCommand->add_option("--front-holes", level.frontHoles, "Holes in front of the sculpture (0-8)")
         ->capture_default_str();
@@ -41,10 +42,13 @@ int main(int argc, char** argv) {
     levelCommand->add_flag("!--no-back-trench", level.backTrench, "No trench behind the sculpture");
     levelCommand->add_flag("--exclude-white", level.filters.excludeWhite, "Drop opaque white pixels");
     levelCommand->add_flag("--exclude-black", level.filters.excludeBlack, "Drop opaque black pixels");
-    levelCommand->add_option("--alpha-threshold", level.filters.alphaThreshold, "Alpha (0-255) under which pixels drop")
+    levelCommand
+        ->add_option("--alpha-threshold", level.filters.alphaThreshold,
+                     "Alpha (0-255) under which pixels drop")
         ->capture_default_str()
         ->check(CLI::Range(0, 255));
-    levelCommand->add_option("--exclude-color", level.filters.excludeColors, "Drop pixels of this colour, R,G,B")
+    levelCommand
+        ->add_option("--exclude-color", level.filters.excludeColors, "Drop pixels of this colour, R,G,B")
         ->type_size(1)
         ->allow_extra_args(false);
     levelCommand->add_flag("--force", level.force, "Replace an existing scene");

@@ -13,7 +13,8 @@ bool SculptureAuthoring::Build() {
     auto* controller = root.GetComponent<DestructionController>();
     auto* voxelizer = root.GetComponent<Voxelizer>();
     if (controller == nullptr || voxelizer == nullptr) {
-        engine::Log::Error("Sculpture authoring needs a Voxelizer and a DestructionController on its object", this);
+        engine::Log::Error("Sculpture authoring needs a Voxelizer and a DestructionController on its object",
+                           this);
         return false;
     }
     if (root.GetTransform().childCount() > 0) return true;
