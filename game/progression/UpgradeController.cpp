@@ -6,12 +6,14 @@
 #include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
 #include "persistence/PlayerDb.h"
+#include "services/AdController.h"
 
 namespace cubeshot {
 
 void UpgradeController::Init(const Tables& data, SerializedDictionary<std::int32_t, std::int32_t>& lvlData) {
     auto self = shared_from_this();
     MC::Instance().Add<UpgradeController>(self, SetMode::Force);
+    MC::Instance().GetSingleComponent(this, adController, true);
     MC::Instance().GetSingleComponent(this, playerDb, true);
     MC::Instance().GetSingleComponent(this, eventSystem, true);
     upgradeData = data;
@@ -63,8 +65,18 @@ bool UpgradeController::TryPurchaseUpgrade(const std::shared_ptr<UpgradeEntityCo
 
 void UpgradeController::TryRewardedUpgrade(const std::shared_ptr<UpgradeEntityConfig>& upgradeConfig,
                                            OnUpgrade onUpgrade) {
-    (void)upgradeConfig;
-    (void)onUpgrade;
+    AdController* ads = adController.Get();
+    if (ads == nullptr) return;
+    // The answer may come frames later, after this controller was replaced and freed: the
+    // callback holds only a weak handle and does nothing then.
+    std::weak_ptr<UpgradeController> weak = weak_from_this();
+    ads->TryShowRewarded(RewardedViewed(weak,
+                                        [weak, upgradeConfig, onUpgrade = std::move(onUpgrade)](bool earned) {
+                                            if (auto self = weak.lock())
+                                                self->CompleteRewardedUpgrade(earned, upgradeConfig,
+                                                                              onUpgrade);
+                                        }),
+                         AdController::kUpgradePlacement);
 }
 
 void UpgradeController::CompleteRewardedUpgrade(bool earned,

@@ -4,7 +4,10 @@
 #include "game/weapons/Bullet.h"
 #include "game/weapons/BulletConfig.h"
 #include "game/weapons/CameraTargetController.h"
+#include "game/weapons/CrosshairController.h"
+#include "game/weapons/CubeViewPoint.h"
 #include "game/weapons/ExplosionParticles.h"
+#include "game/weapons/JoystickListener.h"
 #include "game/weapons/Riffle.h"
 #include "game/weapons/Rpg.h"
 #include "game/weapons/Weapon.h"
@@ -31,6 +34,9 @@ void RegisterWeaponsContent(engine::ContentTypes& types) {
     types.RegisterComponent<WeaponManager>("WeaponManager");
     types.RegisterComponent<WeaponSessionManager>("WeaponSessionManager");
     types.RegisterComponent<CameraTargetController>("CameraTargetController");
+    types.RegisterComponent<JoystickListener>("JoystickListener");
+    types.RegisterComponent<CrosshairController>("CrosshairController");
+    types.RegisterComponent<CubeViewPoint>("CubeViewPoint");
 }
 
 }  // namespace cubeshot
