@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DestructionFixture.h"
@@ -70,26 +71,39 @@ protected:
         return object;
     }
 
-    /// A weapon of class T as a template builds it, standing at the weapon point looking along +z.
+    /// A detached weapon tree of class T as a template builds it, looking along +z; `tune` may
+    /// change its settings. Kept alive by the fixture.
     template <class T>
-    T& MakeWeapon(engine::SceneObject* parent = nullptr) {
-        engine::SceneObject* root = world->CreateObject("Weapon", parent ? &parent->GetTransform() : nullptr);
-        root->GetTransform().SetPosition(kWeaponPoint);
+    T& WeaponTemplate(const std::string& name, float focusRadius = 5.0f) {
+        auto root = engine::SceneObject::CreateDetached(name);
+        templates.push_back(root);
         auto* weapon = root->AddComponent<T>();
         auto* recoil = root->AddComponent<cubeshot::WeaponRecoil>();
         recoil->recoilAngle = 4.0f;
         recoil->recoilTime = 0.05f;
         recoil->returnTime = 0.1f;
-        engine::SceneObject* model = world->CreateObject("Model", &root->GetTransform());
+        auto model = engine::SceneObject::CreateDetached("Model");
+        model->GetTransform().SetParent(&root->GetTransform(), false);
         auto* animator = model->AddComponent<engine::Animator>();
         model->AddComponent<cubeshot::WeaponAnimator>()->animator = engine::Ref<engine::Animator>(animator);
-        engine::SceneObject* muzzle = world->CreateObject("Muzzle", &root->GetTransform());
+        auto muzzle = engine::SceneObject::CreateDetached("Muzzle");
+        muzzle->GetTransform().SetParent(&root->GetTransform(), false);
         muzzle->GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
         muzzle->AddComponent<engine::ParticleSystem>()->SetPlayOnAwake(false);
         weapon->bulletReleaseAnchor = engine::Ref<engine::Transform>(&muzzle->GetTransform());
         weapon->sleeveSpawnAnchor = engine::Ref<engine::Transform>(&root->GetTransform());
         weapon->sleeveForce = {1.0f, 1.0f, 0.0f};
+        weapon->cameraFocusRadius = focusRadius;
         return *weapon;
+    }
+
+    /// A live weapon of class T at the weapon point, not yet set up.
+    template <class T>
+    T& MakeWeapon() {
+        T& weaponTemplate = WeaponTemplate<T>("Weapon");
+        engine::SceneObject* copy = world->Instantiate(weaponTemplate.GetSceneObject());
+        copy->GetTransform().SetPosition(kWeaponPoint);
+        return *copy->GetComponent<T>();
     }
 
     static cubeshot::WeaponConfig Config(int ammo, int damageMin = 5, int damageMax = 5, int radius = 1) {
@@ -115,6 +129,7 @@ protected:
     std::shared_ptr<cubeshot::BulletConfig> bulletConfig;
     cubeshot::GameEventSystem* bus = nullptr;
     int pulls = 0;
+    std::vector<std::shared_ptr<engine::SceneObject>> templates;
 };
 
 }  // namespace weapons_test
