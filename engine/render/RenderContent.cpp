@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/CameraTargetGroup.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -34,6 +35,7 @@ void RegisterRenderContent(ContentTypes& types) {
     types.RegisterComponent<Camera>("Camera");
     types.RegisterComponent<CameraRig>("CameraRig");
     types.RegisterComponent<CameraTargetGroup>("CameraTargetGroup");
+    types.RegisterComponent<Light>("Light");
     types.RegisterComponent<MeshFilter>("MeshFilter");
     types.RegisterComponent<MeshRenderer>("MeshRenderer");
     types.RegisterComponent<ParticleSystem>("ParticleSystem");
