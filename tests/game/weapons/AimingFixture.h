@@ -21,7 +21,7 @@ protected:
 
     explicit AimingFixture(float scaleFactor = 1.0f) {
         engine::Screen::Of(*world).SetSize(540, 960);
-        engine::SceneObject* eye = world->CreateObject("Camera");
+        engine::SceneObject* eye = cameraObject = world->CreateObject("Camera");
         eye->GetTransform().SetPosition({kWeaponPoint.x, kWeaponPoint.y, kCameraZ});
         eye->AddComponent<engine::Camera>()->SetMain(true);
 
@@ -62,6 +62,7 @@ protected:
         joystick->OnDrag(data);
     }
 
+    engine::SceneObject* cameraObject = nullptr;
     engine::Canvas* canvas = nullptr;
     engine::RectTransform* canvasRect = nullptr;
     engine::RectTransform* crosshairRect = nullptr;
