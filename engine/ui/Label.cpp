@@ -37,7 +37,8 @@ void Label::Refresh(const Vector4& rect) {
         float high = fontSize;
         style.fontSize = low;
         if (LayoutText(*cache_.font, characters, rect, style, nullptr).fits) {
-            while (high - low > 0.1f) {
+            // Bounded, so that an absurd size cannot keep the search going.
+            for (int step = 0; step < 40 && high - low > 0.1f; ++step) {
                 style.fontSize = (low + high) * 0.5f;
                 (LayoutText(*cache_.font, characters, rect, style, nullptr).fits ? low : high) =
                     style.fontSize;

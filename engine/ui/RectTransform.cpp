@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -187,6 +188,21 @@ Vector4 RectTransform::screenRect() const {
         high = glm::max(high, c);
     }
     return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+void FitToSafeArea(RectTransform& rect, const Screen& screen) {
+    const float width = static_cast<float>(screen.width());
+    const float height = static_cast<float>(screen.height());
+    Vector2 min{0.0f};
+    Vector2 max{1.0f};
+    if (width > 0.0f && height > 0.0f) {
+        const Vector4 safe = screen.safeArea();
+        min = {safe.x / width, safe.y / height};
+        max = {(safe.x + safe.z) / width, (safe.y + safe.w) / height};
+    }
+    rect.SetAnchors(min, max);
+    rect.SetSizeDelta(Vector2{0.0f});
+    rect.SetAnchoredPosition(Vector2{0.0f});
 }
 
 }  // namespace engine

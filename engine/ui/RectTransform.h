@@ -92,4 +92,12 @@ private:
     Vector2 appliedAnchor_{0.0f};
 };
 
+class Screen;
+
+/// Anchors `rect` to the screen's safe area (the part no notch or rounded corner hides), with
+/// no offset from them: the anchors become the safe rectangle's corners as fractions of the
+/// screen, the anchored position and size delta 0. Fits once; a later change of the screen is
+/// not followed. On a screen of no size the anchors span the whole parent.
+void FitToSafeArea(RectTransform& rect, const Screen& screen);
+
 }  // namespace engine

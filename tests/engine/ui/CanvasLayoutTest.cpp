@@ -170,4 +170,19 @@ TEST_F(CanvasLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_NEAR(rect->anchoredPosition().y, 50.0f, 1e-3f);
 }
 
+TEST_F(CanvasLayoutTest, ASafeAreaRectangleKeepsOutOfANotch) {
+    engine::SceneObject* canvas = MakeCanvas();
+    auto& screen = engine::Screen::Of(*world);
+    screen.SetSafeAreaInsets(0.0f, 54.0f, 0.0f, 30.0f);  // a notch above, a home bar below
+    engine::SceneObject* object = world->CreateObject("Safe", &canvas->GetTransform());
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    engine::FitToSafeArea(*rect, screen);
+    EXPECT_EQ(rect->anchorMin(), Vector2(0.0f, 30.0f / 960.0f));
+    EXPECT_EQ(rect->anchorMax(), Vector2(1.0f, (960.0f - 54.0f) / 960.0f));
+    const Vector4 r = rect->screenRect();
+    EXPECT_NEAR(r.y, 30.0f, 1e-3f);
+    EXPECT_NEAR(r.w, 960.0f - 84.0f, 1e-3f);
+    EXPECT_NEAR(r.z, 540.0f, 1e-3f);
+}
+
 }  // namespace

@@ -75,6 +75,9 @@ TEST_F(DrawListTest, GroupAlphaMultipliesIntoEverythingBelow) {
     EXPECT_FLOAT_EQ(Build().vertices()[0].color.a, 0.5f * 0.5f * 0.8f);
     group->alpha = 0.0f;  // a faded-out screen costs nothing
     EXPECT_TRUE(Build().empty());
+    group->alpha = 1.0f;
+    image->color.a = 0.0f;  // nor does an invisible touch surface
+    EXPECT_TRUE(Build().empty());
 }
 
 TEST_F(DrawListTest, SlicedImagesKeepTheirCorners) {
