@@ -42,7 +42,8 @@ protected:
     PointerInputTest() : input(engine::PointerInput::Of(*world)) {
         canvas = MakeCanvas();
         background = MakeRect("Background", canvas, {0, 0, 540, 960});
-        background->AddComponent<engine::Image>();
+        // Invisible, like a full-screen touch surface: it still takes the pointer.
+        background->AddComponent<engine::Image>()->color.a = 0.0f;
         background->AddComponent<ui_test::PointerRecorder>(&journal);
 
         MakeButton("Play", canvas, {100, 100, 200, 100});
