@@ -7,14 +7,29 @@
 namespace engine {
 
 void Image::Populate(UiMesh& mesh) {
-    const Vector4& rect = mesh.rect();
     if (type == ImageType::Sliced && sprite) {
-        PopulateSliced(mesh, rect);
+        PopulateSliced(mesh, mesh.rect());
     } else if (type == ImageType::Filled) {
-        PopulateFilled(mesh, rect);
+        PopulateFilled(mesh, AspectRect(mesh.rect()));
     } else {
-        mesh.AddRect(rect, {0.0f, 0.0f, 1.0f, 1.0f}, color, sprite);
+        mesh.AddRect(AspectRect(mesh.rect()), {0.0f, 0.0f, 1.0f, 1.0f}, color, sprite);
     }
+}
+
+Vector4 Image::AspectRect(const Vector4& rect) const {
+    if (!preserveAspect || !sprite || sprite->width() <= 0 || sprite->height() <= 0 || rect.z <= 0.0f ||
+        rect.w <= 0.0f)
+        return rect;
+    const float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
+    Vector4 fitted = rect;
+    if (rect.z / rect.w > aspect) {
+        fitted.z = rect.w * aspect;
+        fitted.x = rect.x + (rect.z - fitted.z) * 0.5f;
+    } else {
+        fitted.w = rect.z / aspect;
+        fitted.y = rect.y + (rect.w - fitted.w) * 0.5f;
+    }
+    return fitted;
 }
 
 void Image::PopulateSliced(UiMesh& mesh, const Vector4& rect) {

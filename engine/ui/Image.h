@@ -43,6 +43,9 @@ public:
     /// 0 to 1 (clamped when drawn).
     float fillAmount = 1.0f;
     bool fillClockwise = true;
+    /// A simple or filled image keeps its sprite's proportions: the largest rectangle of that
+    /// shape, centred in the element.
+    bool preserveAspect = false;
 
     void Populate(UiMesh& mesh) override;
 
@@ -57,9 +60,11 @@ public:
         v.Field("fillOrigin", fillOrigin);
         v.Field("fillAmount", fillAmount);
         v.Field("fillClockwise", fillClockwise);
+        v.Field("preserveAspect", preserveAspect);
     }
 
 private:
+    Vector4 AspectRect(const Vector4& rect) const;
     void PopulateSliced(UiMesh& mesh, const Vector4& rect);
     void PopulateFilled(UiMesh& mesh, const Vector4& rect);
     void PopulateRadial(UiMesh& mesh, const Vector4& rect, float amount);

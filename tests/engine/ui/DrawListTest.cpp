@@ -102,6 +102,16 @@ TEST_F(DrawListTest, SlicedImagesKeepTheirCorners) {
     EXPECT_EQ(QuadRect(small, 0), Vector4(100, 100, 4, 8));
 }
 
+TEST_F(DrawListTest, AnImageMayKeepItsSpritesProportions) {
+    engine::Image* image = MakeImage("Icon", canvas, {0, 0, 100, 100});
+    image->sprite = std::make_shared<engine::Texture2D>(40, 20, std::vector<engine::Color32>(40 * 20));
+    EXPECT_EQ(QuadRect(Build(), 0), Vector4(0, 0, 100, 100));
+    image->preserveAspect = true;
+    EXPECT_EQ(QuadRect(Build(), 0), Vector4(0, 25, 100, 50));
+    image->GetSceneObject().GetComponent<engine::RectTransform>()->SetSizeDelta({300, 100});
+    EXPECT_EQ(QuadRect(Build(), 0), Vector4(50, 0, 200, 100));
+}
+
 TEST_F(DrawListTest, FilledImagesShowTheirShare) {
     engine::Image* image = MakeImage("Bar", canvas, {0, 0, 200, 40});
     image->type = engine::ImageType::Filled;
