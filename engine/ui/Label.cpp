@@ -64,6 +64,15 @@ void Label::Populate(UiMesh& mesh) {
     Refresh(mesh.rect());
     if (!cache_.font) return;
     const auto& atlas = cache_.font->atlas();
+    if (shadow) {
+        // The shadow fades with the text it belongs to.
+        const Color under(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * color.a);
+        for (const PlacedGlyph& glyph : cache_.glyphs) {
+            const Vector4 moved(glyph.rect.x + shadowOffset.x, glyph.rect.y + shadowOffset.y, glyph.rect.z,
+                                glyph.rect.w);
+            mesh.AddRect(moved, glyph.uv, under, atlas, UiShading::DistanceText);
+        }
+    }
     for (const PlacedGlyph& glyph : cache_.glyphs)
         mesh.AddRect(glyph.rect, glyph.uv, color, atlas, UiShading::DistanceText);
 }

@@ -146,6 +146,21 @@ TEST_F(LabelTest, LabelsDrawDistanceFieldGlyphsInTheirColour) {
     EXPECT_GT(outside, 0);
 }
 
+TEST_F(LabelTest, AShadowDrawsUnderTheTextInTheSameBatch) {
+    engine::Label* label = MakeLabel({0, 0, 300, 100}, "7");
+    label->color = {1, 1, 1, 0.5f};
+    label->shadow = true;
+    label->shadowOffset = {3, -4};
+    const auto& list = engine::UiDrawQueue::Of(*world).Build();
+    ASSERT_EQ(list.batches().size(), 1u);
+    ASSERT_EQ(list.vertices().size(), 8u);
+    const engine::Vector2 shift = list.vertices()[0].position - list.vertices()[4].position;
+    EXPECT_NEAR(shift.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(shift.y, -4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(list.vertices()[0].color.a, 0.35f * 0.5f);  // under, and fading with the text
+    EXPECT_FLOAT_EQ(list.vertices()[4].color.a, 0.5f);
+}
+
 TEST_F(LabelTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
     engine::Label* label = MakeLabel({0, 0, 300, 100}, "42");
     label->font = "NoSuchFont";
