@@ -78,6 +78,16 @@ TEST_F(DrawListTest, GroupAlphaMultipliesIntoEverythingBelow) {
     group->alpha = 1.0f;
     image->color.a = 0.0f;  // nor does an invisible touch surface
     EXPECT_TRUE(Build().empty());
+
+    // A group that ignores its parents' starts afresh.
+    image->color.a = 1.0f;
+    image->SetTint(engine::Color::White());
+    group->alpha = 0.5f;
+    auto* own = image->GetSceneObject().AddComponent<engine::CanvasGroup>();
+    own->alpha = 0.8f;
+    EXPECT_FLOAT_EQ(Build().vertices()[0].color.a, 0.5f * 0.8f);
+    own->ignoreParentGroups = true;
+    EXPECT_FLOAT_EQ(Build().vertices()[0].color.a, 0.8f);
 }
 
 TEST_F(DrawListTest, SlicedImagesKeepTheirCorners) {

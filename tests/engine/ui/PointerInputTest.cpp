@@ -175,4 +175,31 @@ TEST_F(PointerInputTest, PointersAreIndependentAndAHandlerMayDestroyItsObject) {
     EXPECT_EQ(journal.front(), "Background:down");
 }
 
+TEST_F(PointerInputTest, AHigherCanvasAndATurnedButtonAreHitWhereTheyAreDrawn) {
+    // A second canvas enabled later but sorted below the first takes nothing the first covers.
+    engine::SceneObject* under = MakeCanvas();
+    under->GetComponent<engine::Canvas>()->sortingOrder = -1;
+    MakeButton("Beneath", under, {0, 0, 540, 960});
+    Tap({20, 20});
+    EXPECT_EQ(journal, Tapped("Background", false));
+    journal.clear();
+    under->GetComponent<engine::Canvas>()->sortingOrder = 1;
+    Tap({20, 20});
+    EXPECT_EQ(journal, Tapped("Beneath", true));
+    under->SetActive(false);
+
+    // A square button turned 45 degrees about its centre is a diamond: its old corners miss.
+    engine::Button* turned = MakeButton("Turned", canvas, {300, 700, 100, 100});
+    auto* rect = turned->GetSceneObject().GetComponent<engine::RectTransform>();
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({350, 750});
+    turned->GetTransform().SetLocalEulerAngles({0, 0, 45});
+    journal.clear();
+    Tap({305, 705});  // inside the unturned square, outside the diamond
+    EXPECT_EQ(journal, Tapped("Background", false));
+    journal.clear();
+    Tap({350, 815});  // above the unturned square, inside the diamond's top point
+    EXPECT_EQ(journal, Tapped("Turned", true));
+}
+
 }  // namespace
