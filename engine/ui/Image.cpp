@@ -111,12 +111,16 @@ void Image::PopulateRadial(UiMesh& mesh, const Vector4& rect, float amount) {
     };
     const float total = amount * 2.0f * std::numbers::pi_v<float>;
     const float direction = fillClockwise ? 1.0f : -1.0f;
+    // Quarter turns from the top, so that pieces still end on corners and edge midpoints.
+    constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.0f,
+                                 std::numbers::pi_v<float> * 1.5f};
+    const float start = kStart[static_cast<unsigned>(fillOrigin) % 4u];
     constexpr float kPiece = std::numbers::pi_v<float> / 4.0f;
     // Pieces end at the square's corners and edge midpoints so that the boundary stays straight.
     for (float from = 0.0f; from < total; from += kPiece) {
         const float to = std::min(from + kPiece, total);
-        const Vector2 a = boundary(direction * from);
-        const Vector2 b = boundary(direction * to);
+        const Vector2 a = boundary(start + direction * from);
+        const Vector2 b = boundary(start + direction * to);
         const Vector2 positions[4] = {center, a, b, b};
         const Vector2 uvs[4] = {uvOf(center), uvOf(a), uvOf(b), uvOf(b)};
         if (fillClockwise) {

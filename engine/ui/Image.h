@@ -23,7 +23,8 @@ enum class FillMethod : std::uint8_t {
     Horizontal = 0,
     /// From the bottom edge (origin 0) or the top edge (origin 1).
     Vertical = 1,
-    /// A sweep about the centre starting at the top, clockwise unless `fillClockwise` is false.
+    /// A sweep about the centre, clockwise unless `fillClockwise` is false, starting at the
+    /// bottom (origin 0), right (1), top (2) or left (3).
     Radial360 = 2,
 };
 

@@ -152,14 +152,33 @@ TEST_F(DrawListTest, FilledImagesShowTheirShare) {
     image->fillAmount = 0.0f;
     EXPECT_TRUE(Build().empty());
 
-    // Radial: a quarter from the top, clockwise, covers the top-right quadrant only.
+    // Radial: a quarter of a turn clockwise covers one quadrant, by origin.
     image->fillMethod = engine::FillMethod::Radial360;
     image->fillAmount = 0.25f;
-    const auto& radial = Build();
-    ASSERT_EQ(radial.vertices().size(), 2u * 4u);
-    for (const auto& vertex : radial.vertices()) {
-        EXPECT_GE(vertex.position.x, 100.0f - 1e-3f);
-        EXPECT_GE(vertex.position.y, 20.0f - 1e-3f);
+    struct Quadrant {
+        int origin;
+        bool clockwise;
+        Vector2 low;
+        Vector2 high;
+    };
+    const Quadrant quadrants[] = {
+        {0, true, {0, 0}, {100, 20}},     // from the bottom, towards the left
+        {1, true, {100, 0}, {200, 20}},   // from the right, down
+        {2, true, {100, 20}, {200, 40}},  // from the top, towards the right
+        {3, true, {0, 20}, {100, 40}},    // from the left, up
+        {2, false, {0, 20}, {100, 40}},   // from the top, anticlockwise
+    };
+    for (const Quadrant& q : quadrants) {
+        image->fillOrigin = q.origin;
+        image->fillClockwise = q.clockwise;
+        const auto& radial = Build();
+        ASSERT_EQ(radial.vertices().size(), 2u * 4u);
+        for (const auto& vertex : radial.vertices()) {
+            EXPECT_GE(vertex.position.x, q.low.x - 1e-3f) << q.origin;
+            EXPECT_GE(vertex.position.y, q.low.y - 1e-3f) << q.origin;
+            EXPECT_LE(vertex.position.x, q.high.x + 1e-3f) << q.origin;
+            EXPECT_LE(vertex.position.y, q.high.y + 1e-3f) << q.origin;
+        }
     }
 }
 
