@@ -36,6 +36,9 @@ public:
     void Press(int pointerId, Vector2 screenPixels);
     void Move(int pointerId, Vector2 screenPixels);
     void Release(int pointerId, Vector2 screenPixels);
+    /// Lifts every pressed pointer where it last was, with pointer-up and drag-end but no
+    /// click: for hosts that lose the pointer (focus loss, pause), so that nothing stays held.
+    void CancelAll();
 
     /// Pointers now down, plus the simulated ones.
     int touchCount() const;
@@ -54,6 +57,7 @@ private:
         Ref<SceneObject> dragTarget;
     };
 
+    void Lift(Pointer pointer, bool mayClick);
     Pointer* Find(int pointerId);
     const Pointer* Find(int pointerId) const;
 

@@ -154,6 +154,20 @@ TEST_F(PointerInputTest, APressThatStartsOnAButtonClicksOnlyWhenReleasedOnIt) {
                                 "Play:onClick", "Play:click", "Play:end"}));
 }
 
+TEST_F(PointerInputTest, CancellingLiftsEveryPointerWithoutClicking) {
+    input.Press(0, {150, 150});
+    input.Press(1, {20, 20});
+    input.Move(1, {30, 20});
+    input.CancelAll();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_EQ(journal,
+              (Journal{"Play:down", "Play:begin", "Background:down", "Background:begin", "Background:drag",
+                       "Play:up", "Play:end", "Background:up", "Background:end"}));
+    journal.clear();
+    input.Release(0, {150, 150});  // the host's late release finds nothing held
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(PointerInputTest, PointersAreIndependentAndAHandlerMayDestroyItsObject) {
     input.Press(1, {150, 150});
     input.Press(2, {20, 20});
