@@ -55,6 +55,13 @@ float Label::renderedFontSize() {
     return cache_.renderedSize;
 }
 
+Vector2 Label::preferredSize() {
+    Refresh(CurrentRect());
+    if (!cache_.font) return Vector2{0.0f};
+    const TextStyle style{fontSize, alignment, false, lineSpacing};
+    return LayoutText(*cache_.font, DecodeUtf8(text_), Vector4{0.0f}, style, nullptr).size;
+}
+
 const std::vector<PlacedGlyph>& Label::Glyphs() {
     Refresh(CurrentRect());
     return cache_.glyphs;

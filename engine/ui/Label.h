@@ -36,6 +36,9 @@ public:
 
     /// The size the text is drawn at after shrinking (its laid-out size until the next change).
     float renderedFontSize();
+    /// The size the text takes on one line per explicit break at `fontSize`, for fitting a
+    /// background to it; zero without a font.
+    Vector2 preferredSize();
     /// The glyph quads in the element's own space, laid out for the present settings.
     const std::vector<PlacedGlyph>& Glyphs();
 

@@ -111,6 +111,12 @@ TEST_F(LabelTest, WrappingBreaksAtBlanksAndShrinkingFindsTheLargestSizeThatFits)
                         engine::LayoutText(*font, U"V", narrow, single, nullptr).size.x;
     EXPECT_LT(pair, apart);
 
+    engine::Label* two = MakeLabel({0, 0, 10, 10}, "88");
+    const engine::Vector2 twoSize = two->preferredSize();
+    two->SetText("8888");
+    EXPECT_NEAR(two->preferredSize().x, 2.0f * twoSize.x, 0.5f);  // digits share one advance
+    EXPECT_FLOAT_EQ(two->preferredSize().y, twoSize.y);
+
     engine::Label* label = MakeLabel({0, 0, 200, 60}, "999.9k");
     label->fontSize = 300;
     label->wrap = false;
