@@ -18,7 +18,9 @@ namespace engine {
 /// from that element up through its parents, the first object with an enabled pointer-down
 /// handler gets `OnPointerDown`; the first with a drag handler gets `OnBeginDrag` and then,
 /// for every `Move` that changes the position, `OnDrag` with the movement since the previous
-/// drag event in pixels, even when the pointer has left it. A release sends `OnPointerUp` to
+/// drag event in pixels, even when the pointer has left it. There is no drag threshold: the
+/// crosshair follows the first pixel of movement, and the sum of the deltas is the pointer's
+/// whole movement. A release sends `OnPointerUp` to
 /// the press's object, `OnPointerClick` when the release lies over the element whose click
 /// handler took the press, then `OnEndDrag`. An element under a button never sees a pointer
 /// the button took. Events are delivered at once, on the calling (main) thread.
