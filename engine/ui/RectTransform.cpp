@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -166,6 +167,29 @@ Matrix4 RectTransform::localToScreenMatrix() const {
 Vector2 RectTransform::screenPosition() const {
     const Vector4 p = localToScreenMatrix() * Vector4(0.0f, 0.0f, 0.0f, 1.0f);
     return {p.x, p.y};
+}
+
+void RectTransform::SetScreenPosition(const Vector2& pixels) {
+    if (canvas() == nullptr) return;
+    // The pivot's local place is the transform's local position: find the one that maps to
+    // `pixels` through the parent's screen mapping, and move by the difference.
+    const Vector2 now = screenPosition();
+    const Transform* parent = GetTransform().parent();
+    Matrix4 parentToScreen{1.0f};
+    if (parent != nullptr) {
+        if (const auto* parentRect = parent->GetSceneObject().GetComponent<RectTransform>()) {
+            parentToScreen = parentRect->localToScreenMatrix();
+        } else {
+            parentToScreen = localToScreenMatrix() * glm::inverse(GetTransform().localToWorldMatrix()) *
+                             parent->localToWorldMatrix();
+        }
+    }
+    const Matrix4 screenToParent = glm::inverse(parentToScreen);
+    const Vector4 target = screenToParent * Vector4(pixels, 0.0f, 1.0f);
+    const Vector4 current = screenToParent * Vector4(now, 0.0f, 1.0f);
+    const Vector2 move(target.x - current.x, target.y - current.y);
+    if (!std::isfinite(move.x) || !std::isfinite(move.y)) return;
+    SetAnchoredPosition(anchoredPosition() + move);
 }
 
 void RectTransform::GetScreenCorners(Vector2 (&corners)[4]) const {

@@ -50,6 +50,10 @@ public:
     Matrix4 localToScreenMatrix() const;
     /// The pivot in screen pixels (for an overlay canvas this is also its world position).
     Vector2 screenPosition() const;
+    /// Moves the element (its anchored position) so that its pivot lands on `pixels`: for
+    /// labels over the scene, placed at `Camera::WorldToScreenPoint` of a world point. Does
+    /// nothing outside a canvas or under a parent scaled to nothing.
+    void SetScreenPosition(const Vector2& pixels);
     /// The smallest upright rectangle holding the element on screen: x, y, width, height.
     Vector4 screenRect() const;
     /// The element's four corners in screen pixels, counter-clockwise from the bottom-left.
