@@ -51,8 +51,11 @@ void Image::PopulateSliced(UiMesh& mesh, const Vector4& rect) {
     }
     const float xs[4] = {rect.x, rect.x + b.x, rect.x + rect.z - b.z, rect.x + rect.z};
     const float ys[4] = {rect.y, rect.y + b.y, rect.y + rect.w - b.w, rect.y + rect.w};
-    const float us[4] = {0.0f, border.x / spriteWidth, 1.0f - border.z / spriteWidth, 1.0f};
-    const float vs[4] = {0.0f, border.y / spriteHeight, 1.0f - border.w / spriteHeight, 1.0f};
+    // Authored borders outside the sprite read as the sprite's edges.
+    const Vector4 pixels =
+        glm::clamp(border, Vector4{0.0f}, Vector4(spriteWidth, spriteHeight, spriteWidth, spriteHeight));
+    const float us[4] = {0.0f, pixels.x / spriteWidth, 1.0f - pixels.z / spriteWidth, 1.0f};
+    const float vs[4] = {0.0f, pixels.y / spriteHeight, 1.0f - pixels.w / spriteHeight, 1.0f};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             if (row == 1 && column == 1 && !fillCenter) continue;
