@@ -9,6 +9,7 @@
 #include "game/progression/ProgressionContent.h"
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
+#include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
 
@@ -21,6 +22,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
     RegisterServicesContent(types);
+    types.RegisterComponent<WeaponRange>("WeaponRange");
 }
 
 }  // namespace cubeshot

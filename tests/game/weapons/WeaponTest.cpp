@@ -121,18 +121,26 @@ TEST_F(WeaponTest, TheRocketIsHeldAtTheMuzzleFollowingTheAimThenLaunchedAlongIt)
 }
 
 TEST_F(WeaponTest, ARocketHeldWhenItsWeaponGoesReturnsToThePool) {
-    auto& rpg = MakeWeapon<cubeshot::Rpg>();
-    rpg.delayTime = 0.4f;
-    rpg.Setup(*bus, Config(2));
-    const std::size_t idle = pooler->IdleCount(cubeshot::PooledObjectType::RPGBullet);
-    bus->HandlePlayerShoot();
-    StepFrames(3);
-    ASSERT_EQ(rpg.HeldRockets(), 1u);
-    world->Destroy(&rpg.GetSceneObject());
-    StepFrames();
-    EXPECT_EQ(pooler->IdleCount(cubeshot::PooledObjectType::RPGBullet), idle) << "the rocket is back";
-    StepSeconds(1.0f);
-    EXPECT_EQ(FlyingBullets(), 0);
+    // Replaced by the manager (detached at once), or destroyed with its scene.
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "destroyed");
+        auto& rpg = MakeWeapon<cubeshot::Rpg>();
+        rpg.delayTime = 0.4f;
+        rpg.Setup(*bus, Config(2));
+        const std::size_t idle = pooler->IdleCount(cubeshot::PooledObjectType::RPGBullet);
+        bus->HandlePlayerShoot();
+        StepFrames(3);
+        ASSERT_EQ(rpg.HeldRockets(), 1u);
+        if (replaced) {
+            rpg.Detach();
+            EXPECT_EQ(pooler->IdleCount(cubeshot::PooledObjectType::RPGBullet), idle) << "back at once";
+        }
+        world->Destroy(&rpg.GetSceneObject());
+        StepFrames();
+        EXPECT_EQ(pooler->IdleCount(cubeshot::PooledObjectType::RPGBullet), idle) << "the rocket is back";
+        StepSeconds(1.0f);
+        EXPECT_EQ(FlyingBullets(), 0) << "and never launched";
+    }
 }
 
 TEST_F(WeaponTest, APressOutsidePlayNeitherShootsNorTurnsButTheAimStillTurns) {
