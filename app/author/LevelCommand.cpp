@@ -27,6 +27,7 @@ constexpr int kFallLayer = 7;
 constexpr int kFloorLayer = 8;
 constexpr int kHoleLayer = 9;
 constexpr int kMoneyLayer = 10;
+constexpr int kCaseLayer = 11;  // the weapons' ejected cases
 
 constexpr float kFieldOfView = 55.0f;
 constexpr float kPortraitAspect = 9.0f / 16.0f;
@@ -141,6 +142,61 @@ std::string PhysicsSettingsObject() {
     return fmt::format(
         R"(    {{"name": "Physics", "components": [{{"type": "PhysicsSettings", "fields": {{"ignoredCollisions": [{}]}}}}]}})",
         pairs);
+}
+
+// The weapon and what aims it: the weapon point in the sculpture's plane (the aim plane), the
+// five weapon templates placed near the camera's bottom edge, the camera target, the view point
+// and the canvas with the full-screen touch surface and the crosshair.
+struct Rig {
+    std::string levelComponents;  // on the level's object
+    std::string levelChildren;
+    std::string topObjects;
+};
+
+Rig PlayerRig(float lookY, float cameraY, float distance, float tiltDegrees) {
+    Rig rig;
+    rig.levelComponents = R"(,
+      {"type": "WeaponManager", "id": 3, "fields": {"weaponSpawnPoint": {"ref": 5}, "weaponTemplates": {"values": [
+        {"key": 0, "value": {"ref": 30}}, {"key": 1, "value": {"ref": 31}}, {"key": 2, "value": {"ref": 32}},
+        {"key": 3, "value": {"ref": 33}}, {"key": 4, "value": {"ref": 34}}]}}},
+      {"type": "WeaponSessionManager", "id": 4, "fields": {"upgradeConfig": "Upgrades/WeaponUpgradeConfig", "weaponManager": {"ref": 3}}})";
+    // The weapon stands 16 units in front of the camera, a little under its line of sight.
+    const float tilt = tiltDegrees * 3.14159265f / 180.0f;
+    constexpr float kWeaponDistance = 16.0f;
+    const float weaponY = cameraY - kWeaponDistance * std::sin(tilt) - 3.2f;
+    const float weaponZ = -distance + kWeaponDistance * std::cos(tilt);
+    const std::string local = Vec(0.0f, weaponY - lookY, weaponZ);
+    std::string templates;
+    const char* names[] = {"Pistol", "Shotgun", "Riffle", "Browning", "Rpg"};
+    for (int i = 0; i < 5; ++i)
+        templates += fmt::format(R"({}{{"template": "Weapons/{}", "id": {}, "position": {}}})", i == 0 ? "" : ", ",
+                                 names[i], 30 + i, local);
+    rig.levelChildren = fmt::format(
+        R"(,
+        {{"name": "WeaponPoint", "id": 5, "position": {}}},
+        {{"name": "WeaponTemplates", "active": false, "children": [{}]}})",
+        Vec(0, lookY, 0), templates);
+    rig.topObjects = fmt::format(
+        R"(,
+    {{"name": "ViewPoint", "id": 6, "position": {}, "components": [{{"type": "CubeViewPoint", "fields": {{"cubePoint": {{"ref": 6}}}}}}]}},
+    {{"name": "CameraTarget", "components": [
+      {{"type": "CameraTargetGroup", "id": 7, "fields": {{"members": [
+        {{"target": {{"ref": 5}}, "weight": 1, "radius": 20}}, {{"target": {{"ref": 6}}, "weight": 1, "radius": 5}}]}}}},
+      {{"type": "CameraTargetController", "fields": {{"cameraTargetGroup": {{"ref": 7}}}}}}]}},
+    {{"name": "AimCanvas", "id": 8, "components": [
+      {{"type": "RectTransform"}},
+      {{"type": "Canvas", "fields": {{"scaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}}}}],
+     "children": [
+      {{"name": "TouchSurface", "components": [
+        {{"type": "RectTransform", "fields": {{"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}}},
+        {{"type": "Image", "fields": {{"color": [1, 1, 1, 0]}}}},
+        {{"type": "JoystickListener", "fields": {{"canvas": {{"ref": 8}}}}}}]}},
+      {{"name": "Crosshair", "id": 9, "components": [
+        {{"type": "RectTransform", "fields": {{"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [540, 1100], "sizeDelta": [96, 96]}}}},
+        {{"type": "Image", "fields": {{"sprite": "ui/crosshair", "raycastTarget": false}}}},
+        {{"type": "CrosshairController", "fields": {{"crosshair": {{"ref": 9}}, "canvasRect": {{"ref": 8}}, "dragSpeed": 1.5}}}}]}}]}})",
+        Vec(0, lookY * 0.5f, 0));
+    return rig;
 }
 
 bool InsideContent(const fs::path& file, const fs::path& content, std::string& resource) {
@@ -278,6 +334,7 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
         filters += "]";
     }
 
+    const Rig rig = PlayerRig(lookY, cameraY, distance, kTilt);
     std::string children;
     auto child = [&children](const std::string& text) {
         if (!children.empty()) children += ",\n";
@@ -299,11 +356,13 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
 
     add(fmt::format(
         R"(    {{"name": "Level", "id": 1, "components": [
-      {{"type": "Level", "fields": {{"levelObjects": {{"cubeHoleManager": {{"ref": 2}}}}, "targetDestructionPercent": {}, "endByAmmoDelay": {}}}}},
-      {{"type": "CubeHoleManager", "id": 2, "fields": {{"cubeCost": {}}}}}],
+      {{"type": "Level", "fields": {{"levelObjects": {{"weaponManager": {{"ref": 3}}, "weaponSessionManager": {{"ref": 4}}, "cubeHoleManager": {{"ref": 2}}}}, "targetDestructionPercent": {}, "endByAmmoDelay": {}}}}},
+      {{"type": "CubeHoleManager", "id": 2, "fields": {{"cubeCost": {}}}}}{}],
      "children": [
-{}]}})",
-        options.targetPercent, Num(options.ammoDelay), options.cubeCost, children));
+{}{}]}})",
+        options.targetPercent, Num(options.ammoDelay), options.cubeCost, rig.levelComponents, children,
+        rig.levelChildren));
+    objects += rig.topObjects;
 
     const std::string text = "{\n  \"objects\": [\n" + objects + "\n  ]\n}\n";
     fs::create_directories(sceneFile.parent_path(), ec);

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
                    "Folder of the authored content (default: the one beside the executable)");
     app.add_option("--size", size, "Window size in pixels, WxH (default 540x960)");
     app.add_option("--scene", window.scene, "Scene to load instead of the start scene");
+    app.add_option("--autoplay", options.autoplay, "Let the bot play N levels from the player's save")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--bot-rewards", options.botRewards, "The bot takes the reward paths");
     app.add_option("--screenshot", window.screenshot, "Write frame --screenshot-at as a PNG here and stop");
     app.add_option("--screenshot-at", window.screenshotAt, "Frame of the screenshot, from 1 (default 1)")
         ->check(CLI::PositiveNumber);
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n\n%s", e.what(), app.help().c_str());
         return 2;
     }
+    options.scene = window.scene;
     if (headless) return cubeshot::RunHeadless(options);
 
     window.seed = options.seed;

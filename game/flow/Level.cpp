@@ -5,6 +5,9 @@
 #include "framework/MC.h"
 #include "game/destruction/DestructionController.h"
 #include "game/flow/GameEventSystem.h"
+#include "game/weapons/CrosshairController.h"
+#include "game/weapons/CubeViewPoint.h"
+#include "game/weapons/JoystickListener.h"
 #include "persistence/PlayerDb.h"
 
 namespace cubeshot {
@@ -26,7 +29,11 @@ void Level::RemapReferences(const engine::CloneMap& map) {
 
 void Level::ValidateLevelObjects() {
     engine::SceneObject& object = GetSceneObject();
+    levelObjects.weaponManager = engine::Ref<WeaponManager>(object.GetComponent<WeaponManager>());
+    levelObjects.weaponSessionManager = engine::Ref<WeaponSessionManager>(object.GetComponent<WeaponSessionManager>());
     levelObjects.cubeHoleManager = engine::Ref<CubeHoleManager>(object.GetComponent<CubeHoleManager>());
+    if (!levelObjects.weaponManager) engine::Log::Error("Weapon manager is missing on level", this);
+    if (!levelObjects.weaponSessionManager) engine::Log::Error("Weapon session manager is missing on level", this);
     if (!levelObjects.cubeHoleManager) engine::Log::Error("Cube hole manager is missing on level", this);
 }
 
@@ -45,10 +52,21 @@ void Level::Setup(SerializedObservableData<float>& currentLevelDestructionProgre
         engine::Log::Error("Missing destruction controller on level", this);
     }
 
+    GameEventSystem* bus = eventSystem.Get();
+    if (auto* weapons = levelObjects.weaponManager.Get(); weapons != nullptr && bus != nullptr) weapons->Setup(*bus);
+    if (auto* session = levelObjects.weaponSessionManager.Get()) session->Setup();
     if (auto* holes = levelObjects.cubeHoleManager.Get()) holes->Setup();
 
+    IMediator& registry = MC::Instance();
+    CrosshairController* crosshair = nullptr;
+    if (registry.GetSingleComponent(this, crosshair, true) && bus != nullptr) crosshair->Setup(*bus);
+    JoystickListener* joystick = nullptr;
+    if (registry.GetSingleComponent(this, joystick, true) && bus != nullptr) joystick->Setup(*bus);
+    CubeViewPoint* viewPoint = nullptr;
+    if (registry.GetSingleComponent(this, viewPoint, true)) viewPoint->Setup();
+
     ListenToAmmo(true);
-    if (auto* bus = eventSystem.Get()) bus->HandleLevelStart();
+    if (bus != nullptr) bus->HandleLevelStart();
 }
 
 void Level::StartGame() {
@@ -59,14 +77,18 @@ void Level::StartGame() {
 
 void Level::ResetToStart() {
     CancelPendingLoss();
+    if (auto* session = levelObjects.weaponSessionManager.Get()) session->Reset();
     if (auto* controller = destructionController.Get()) controller->ResetCubesTransformToRandomDefault();
     if (auto* holes = levelObjects.cubeHoleManager.Get()) holes->Reset();
     PlayerDb* playerDb = nullptr;
     if (MC::Instance().GetSingleComponent(this, playerDb, true)) playerDb->currentLevelEarnings = 0;
+    CubeViewPoint* viewPoint = nullptr;
+    if (MC::Instance().GetSingleComponent(this, viewPoint, true)) viewPoint->Reset();
 }
 
 void Level::ContinueLevel() {
     CancelPendingLoss();
+    if (auto* session = levelObjects.weaponSessionManager.Get()) session->ResetAmmo();
     if (auto* holes = levelObjects.cubeHoleManager.Get()) holes->SwitchHolesActivity(true);
     if (auto* bus = eventSystem.Get()) bus->HandleSessionStart();
 }
