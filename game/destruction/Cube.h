@@ -78,7 +78,7 @@ private:
     /// The cube's own transform: it lives exactly as long as the cube, and a copy starts without
     /// it (see the copy constructor), so the plain pointer never outlives what it points at.
     engine::Transform* attachedTransform = nullptr;
-    /// The wobble in progress, if any.
+    /// The wobble in progress, if any; a new one replaces it.
     engine::Tween wobble;
 };
 

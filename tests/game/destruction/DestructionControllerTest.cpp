@@ -133,6 +133,22 @@ TEST_F(DestructionControllerTest, ARestartPutsEveryCubeBackIntactAtItsAuthoredPl
     EXPECT_EQ(controller.CurrentDestructionAmount(), 1);
 }
 
+TEST_F(DestructionControllerTest, TwoWobblesAndARestartLeaveTheCubeAtItsAuthoredRotation) {
+    BuildPool();
+    auto& controller = Sculpture({{0.0f, 0.5f, 0.0f}}, 100);
+    auto& cube = CubeAt(controller, 0);
+    // Each hit replaces the running wobble, so the restart has only one to stop.
+    cube.PreDamage(1.0f);
+    cube.TakeDamage({});
+    StepSeconds(0.1f);
+    cube.PreDamage(1.0f);
+    cube.TakeDamage({});
+    StepSeconds(0.1f);
+    controller.ResetCubesTransformToRandomDefault();
+    StepSeconds(0.5f);
+    EXPECT_NEAR(cube.GetTransform().eulerAngles().z, 0.0f, 1e-4f);
+}
+
 TEST_F(DestructionControllerTest, AuthoringStepsRefuseASecondSetupAndUndoCleanly) {
     BuildPool();
     auto& controller = Sculpture(Wall(3, 1));
