@@ -15,15 +15,17 @@ engine::Ref<ObjectPooler> ObjectPooler::instance;
 
 namespace {
 
-// Formatted once, when the pooler is first used.
+// Formatted once, when the pooler is first used: the scene-object type by its short name, the
+// pool tag by its full name.
 const std::string& NullTargetWarning() {
-    static const std::string text =
-        engine::TypeName<engine::SceneObject>() + " is null. The return to the pool failed.";
+    static const std::string text = engine::ShortTypeName(engine::TypeName<engine::SceneObject>()) +
+                                    " is null. The return to the pool failed.";
     return text;
 }
 const std::string& NoInterfaceWarning() {
-    static const std::string text = engine::TypeName<engine::SceneObject>() + " has no interface " +
-                                    engine::TypeName<IPooledObject>() + ". The return to the pool failed.";
+    static const std::string text = engine::ShortTypeName(engine::TypeName<engine::SceneObject>()) +
+                                    " has no interface " + engine::TypeName<IPooledObject>() +
+                                    ". The return to the pool failed.";
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <limits>
 
 #include "app/game/HeadlessHost.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
     cubeshot::HeadlessOptions options;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", options.frames, "Frames to run headless (1/60 s each)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder of the player's data (default: the user's data folder)");

@@ -115,10 +115,9 @@ TEST_F(PoolTest, RefusedReturnsWarnAndChangeNothing) {
     ASSERT_TRUE(pooler.TrySendToPool(copy));
     const std::vector<Case> cases{
         {copy, "The pool already contains the target."},
-        {stranger,
-         "engine::SceneObject has no interface cubeshot::IPooledObject. The return to the pool failed."},
-        {doomed, "engine::SceneObject is null. The return to the pool failed."},
-        {nullptr, "engine::SceneObject is null. The return to the pool failed."},
+        {stranger, "SceneObject has no interface cubeshot::IPooledObject. The return to the pool failed."},
+        {doomed, "SceneObject is null. The return to the pool failed."},
+        {nullptr, "SceneObject is null. The return to the pool failed."},
     };
     for (const Case& c : cases) {
         log.Clear();

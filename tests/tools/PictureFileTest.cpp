@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "TempFolder.h"
 #include "tools/PictureFile.h"
@@ -43,6 +45,46 @@ TEST(PictureFileTest, UnreadableOrHugePicturesFailWithTheirName) {
         const auto picture = cubeshot::LoadPicture((folder / name).string());
         ASSERT_FALSE(picture) << name;
         EXPECT_NE(picture.Error().find(name), std::string::npos) << picture.Error();
+    }
+}
+
+TEST(PictureFileTest, AnEmptyOrOversizedPngHeaderAndANonFileSayWhatTheyAre) {
+    testing_support::TempFolder folder;
+    ASSERT_TRUE(WritePng(folder / "p.png", 2, 2, std::vector<std::uint8_t>(16, 255)));
+    std::string png;
+    {
+        std::ifstream in(folder / "p.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The header's width and height, big-endian, at bytes 16 and 20.
+    const auto withSize = [&png](std::uint32_t width, std::uint32_t height) {
+        std::string bytes = png;
+        for (int i = 0; i < 4; ++i) {
+            bytes[static_cast<std::size_t>(16 + i)] = static_cast<char>(width >> (24 - 8 * i));
+            bytes[static_cast<std::size_t>(20 + i)] = static_cast<char>(height >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    std::ofstream(folder / "empty.png", std::ios::binary) << withSize(0, 0);
+    std::ofstream(folder / "huge.png", std::ios::binary) << withSize(100000, 3);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {(folder / "empty.png").string(),
+         "the picture is 0x0 pixels; a picture needs at least one pixel a side"},
+        {(folder / "huge.png").string(), "the picture is 100000x3 pixels; at most "},
+        {folder.Path().string(), "it is a directory, not a picture file"},
+        {"/dev/null", "it is a device, not a picture file"},
+        {(folder / "missing.png").string(), "the file does not exist"},
+    };
+    for (const Case& c : cases) {
+        const auto picture = cubeshot::LoadPicture(c.path);
+        ASSERT_FALSE(picture) << c.path;
+        EXPECT_NE(picture.Error().find("cannot read picture '" + c.path + "': " + c.message),
+                  std::string::npos)
+            << picture.Error();
     }
 }
 
