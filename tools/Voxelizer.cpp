@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PictureDecoder.h"
 #include "tools/MeshCombiner.h"
 
 namespace cubeshot {
@@ -29,6 +30,26 @@ std::shared_ptr<engine::SceneObject> MakePrimitiveCube() {
 }
 
 }  // namespace
+
+bool Voxelizer::CanBuildFrom(const std::shared_ptr<engine::Texture2D>& picture) const {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) {
+        engine::Log::Error("Voxelizer has no picture to build from.", this);
+        return false;
+    }
+    // Pictures read from files were held to the same limit; one made in code may not have been.
+    const auto pixels = static_cast<std::int64_t>(picture->width()) * picture->height();
+    if (picture->width() > engine::kLevelPictureLimits.maxSide ||
+        picture->height() > engine::kLevelPictureLimits.maxSide ||
+        pixels > engine::kLevelPictureLimits.maxPixels) {
+        engine::Log::Error("Voxelizer picture is " + std::to_string(picture->width()) + "x" +
+                               std::to_string(picture->height()) + " pixels; at most " +
+                               std::to_string(engine::kLevelPictureLimits.maxPixels) +
+                               " pixels in all are built into cubes.",
+                           this);
+        return false;
+    }
+    return true;
+}
 
 bool Voxelizer::Playing() const {
     const engine::World* world = GetSceneObject().WorldPtr();
@@ -54,10 +75,7 @@ bool Voxelizer::GenerateVoxel() {
 
 bool Voxelizer::GenerateVoxelInstant() {
     const auto picture = imageToTrasform;
-    if (!picture || picture->width() <= 0 || picture->height() <= 0) {
-        engine::Log::Error("Voxelizer has no picture to build from.", this);
-        return false;
-    }
+    if (!CanBuildFrom(picture)) return false;
     if (GetTransform().childCount() > 0) DestroyVoxel();
     // Pixels dropped by this build must not keep the entries of an earlier one.
     cubesMatrix.Clear();
@@ -86,10 +104,7 @@ bool Voxelizer::GenerateVoxelInstant() {
 
 engine::Routine Voxelizer::BuildPerFrame() {
     const auto picture = imageToTrasform;
-    if (!picture || picture->width() <= 0 || picture->height() <= 0) {
-        engine::Log::Error("Voxelizer has no picture to build from.", this);
-        co_return;
-    }
+    if (!CanBuildFrom(picture)) co_return;
     const int width = picture->width();
     const int height = picture->height();
     const engine::Vector3 corner(-static_cast<float>(width) / 2.0f, 0.0f, -static_cast<float>(height) / 2.0f);

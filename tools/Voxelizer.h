@@ -86,6 +86,9 @@ private:
     /// `useGravity`, otherwise gravity is only turned off when `useGravity` is false.
     void AddBodies(bool setGravity);
     bool Playing() const;
+    /// False, with an error line, when there is no picture or it is larger than a level picture
+    /// may be (`engine::kLevelPictureLimits`).
+    bool CanBuildFrom(const std::shared_ptr<engine::Texture2D>& picture) const;
 
     ColorMaterialIndex materials_;  ///< the children's materials, while a build runs
     bool building_ = false;

@@ -49,12 +49,17 @@ std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
     return value;
 }
 
-std::string SizeRefused(std::uint64_t width, std::uint64_t height, int maxSide) {
-    if (width == 0 || height == 0)
-        return "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
-               " pixels; a picture needs at least one pixel a side";
-    return "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " pixels; at most " +
-           std::to_string(maxSide) + " a side is accepted";
+/// Why a picture of `width` x `height` pixels is refused, or empty when it is accepted.
+std::string SizeProblem(std::uint64_t width, std::uint64_t height, PictureLimits limits) {
+    const std::string size =
+        "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+    if (width == 0 || height == 0) return size + "; a picture needs at least one pixel a side";
+    const auto maxSide = static_cast<std::uint64_t>(limits.maxSide);
+    if (width > maxSide || height > maxSide)
+        return size + "; at most " + std::to_string(limits.maxSide) + " a side is accepted";
+    if (width * height > static_cast<std::uint64_t>(limits.maxPixels))
+        return size + "; at most " + std::to_string(limits.maxPixels) + " pixels in all are accepted";
+    return {};
 }
 
 std::string FailureReason() {
@@ -69,18 +74,16 @@ bool IsPng(std::string_view bytes) {
     return bytes.substr(0, kSignature.size()) == kSignature;
 }
 
-Result<std::shared_ptr<Texture2D>> DecodePicture(std::string_view bytes, int maxSide) {
+Result<std::shared_ptr<Texture2D>> DecodePicture(std::string_view bytes, PictureLimits limits) {
     using R = Result<std::shared_ptr<Texture2D>>;
     if (bytes.empty()) return R::Fail("the file is empty");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return R::Fail("the file is too large");
     // The decoder refuses an empty or oversized PNG only as "unknown image type": read the
     // size from the header (signature, chunk length, "IHDR", width, height) to say so.
     if (IsPng(bytes) && bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
-        const std::uint32_t w = BigEndian32(bytes, 16);
-        const std::uint32_t h = BigEndian32(bytes, 20);
-        if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(maxSide) ||
-            h > static_cast<std::uint32_t>(maxSide))
-            return R::Fail(SizeRefused(w, h, maxSide));
+        if (auto problem = SizeProblem(BigEndian32(bytes, 16), BigEndian32(bytes, 20), limits);
+            !problem.empty())
+            return R::Fail(std::move(problem));
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
@@ -88,12 +91,15 @@ Result<std::shared_ptr<Texture2D>> DecodePicture(std::string_view bytes, int max
     int height = 0;
     int channels = 0;
     if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) return R::Fail(FailureReason());
-    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
-        return R::Fail(SizeRefused(static_cast<std::uint64_t>(std::max(width, 0)),
-                                   static_cast<std::uint64_t>(std::max(height, 0)), maxSide));
+    if (auto problem = SizeProblem(static_cast<std::uint64_t>(std::max(width, 0)),
+                                   static_cast<std::uint64_t>(std::max(height, 0)), limits);
+        !problem.empty())
+        return R::Fail(std::move(problem));
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixelsRgba(
         stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
-    if (!pixelsRgba || width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+    if (!pixelsRgba || !SizeProblem(static_cast<std::uint64_t>(std::max(width, 0)),
+                                    static_cast<std::uint64_t>(std::max(height, 0)), limits)
+                            .empty())
         return R::Fail(pixelsRgba ? std::string("the picture's size changed while decoding")
                                   : FailureReason());
     const auto w = static_cast<std::size_t>(width);
@@ -109,7 +115,7 @@ Result<std::shared_ptr<Texture2D>> DecodePicture(std::string_view bytes, int max
     return R::Ok(std::make_shared<Texture2D>(width, height, std::move(pixels)));
 }
 
-Result<std::shared_ptr<Texture2D>> LoadPictureFile(const std::string& path, int maxSide) {
+Result<std::shared_ptr<Texture2D>> LoadPictureFile(const std::string& path, PictureLimits limits) {
     using R = Result<std::shared_ptr<Texture2D>>;
     const auto fail = [&path](const std::string& why) {
         return R::Fail("cannot read picture '" + path + "': " + why);
@@ -122,7 +128,7 @@ Result<std::shared_ptr<Texture2D>> LoadPictureFile(const std::string& path, int 
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return fail("the file cannot be read");
-    auto picture = DecodePicture(bytes, maxSide);
+    auto picture = DecodePicture(bytes, limits);
     if (!picture) return fail(picture.Error());
     return picture;
 }

@@ -14,10 +14,11 @@ namespace {
 
 Result<std::shared_ptr<Asset>> LoadContentPicture(std::string_view bytes) {
     using R = Result<std::shared_ptr<Asset>>;
-    static const std::string kExpected =
-        "expected a PNG picture of at most " + std::to_string(kMaxContentPictureSide) + " pixels a side";
+    static const std::string kExpected = "expected a PNG picture of at most " +
+                                         std::to_string(kLevelPictureLimits.maxSide) + " pixels a side and " +
+                                         std::to_string(kLevelPictureLimits.maxPixels) + " in all";
     if (!IsPng(bytes)) return R::Fail(kExpected + "; the file does not start with the PNG signature");
-    auto picture = DecodePicture(bytes, kMaxContentPictureSide);
+    auto picture = DecodePicture(bytes, kLevelPictureLimits);
     if (!picture) return R::Fail(kExpected + "; " + picture.Error());
     return R::Ok(picture.Value());
 }

@@ -39,9 +39,12 @@ TEST(PictureFileTest, ReadsRowsFromTheBottomUp) {
 TEST(PictureFileTest, UnreadableOrHugePicturesFailWithTheirName) {
     testing_support::TempFolder folder;
     std::ofstream(folder / "not.png") << "plain text";
-    ASSERT_TRUE(WritePng(folder / "wide.png", cubeshot::kMaxPictureSide + 1, 1,
-                         std::vector<std::uint8_t>((cubeshot::kMaxPictureSide + 1) * 4, 255)));
-    for (const char* name : {"missing.png", "not.png", "wide.png"}) {
+    const int wide = engine::kLevelPictureLimits.maxSide + 1;
+    ASSERT_TRUE(WritePng(folder / "wide.png", wide, 1,
+                         std::vector<std::uint8_t>(static_cast<std::size_t>(wide) * 4, 255)));
+    // Within the side, beyond the cubes a picture may give.
+    ASSERT_TRUE(WritePng(folder / "many.png", 257, 256, std::vector<std::uint8_t>(257u * 256u * 4u, 255)));
+    for (const char* name : {"missing.png", "not.png", "wide.png", "many.png"}) {
         const auto picture = cubeshot::LoadPicture((folder / name).string());
         ASSERT_FALSE(picture) << name;
         EXPECT_NE(picture.Error().find(name), std::string::npos) << picture.Error();
@@ -74,7 +77,7 @@ TEST(PictureFileTest, AnEmptyOrOversizedPngHeaderAndANonFileSayWhatTheyAre) {
     const Case cases[] = {
         {(folder / "empty.png").string(),
          "the picture is 0x0 pixels; a picture needs at least one pixel a side"},
-        {(folder / "huge.png").string(), "the picture is 100000x3 pixels; at most "},
+        {(folder / "huge.png").string(), "the picture is 100000x3 pixels; at most 4096 a side is accepted"},
         {folder.Path().string(), "it is a directory, not a picture file"},
         {"/dev/null", "it is a device, not a picture file"},
         {(folder / "missing.png").string(), "the file does not exist"},

@@ -259,6 +259,16 @@ TEST_F(VoxelizerTest, AMissingPictureIsReported) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Voxelizer has no picture to build from."));
 }
 
+TEST_F(VoxelizerTest, APictureWithMoreCubesThanALevelMayHaveIsRefused) {
+    auto picture = std::make_shared<engine::Texture2D>(257, 256, std::vector<Color32>(257u * 256u, kRed));
+    auto* voxelizer = MakeVoxelizer(picture);
+    EXPECT_FALSE(voxelizer->GenerateVoxel());
+    EXPECT_EQ(Root(voxelizer).GetTransform().childCount(), 0);
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Error,
+        "Voxelizer picture is 257x256 pixels; at most 65536 pixels in all are built into cubes."));
+}
+
 TEST_F(VoxelizerTest, DestroyAllEmptiesTheObject) {
     auto* voxelizer = MakeVoxelizer(Picture(2, {kRed, kRed}));
     voxelizer->singleObject = true;
