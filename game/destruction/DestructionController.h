@@ -53,9 +53,11 @@ public:
     /// Authoring step: undoes `SetupCubes` (cube objects are activated again) so it can rerun.
     void ResetAllData();
 
-    /// Once per level, by the level's set-up: the win target and the persisted progress value.
-    /// `progress` must outlive the controller (it is a field of the player's level record).
-    void Setup(int targetDestructionPercent, SerializedObservableData<float>& progress);
+    /// Once per level, by the level's set-up: the win target and the persisted progress value, a
+    /// field of the player's level record (share its owner:
+    /// `std::shared_ptr<...>(levelsDb, &levelsDb->currentLevelDestructionProgress)`). It is held
+    /// weakly: once the record is gone (the records were loaded anew) nothing is published.
+    void Setup(int targetDestructionPercent, std::shared_ptr<SerializedObservableData<float>> progress);
     /// Every cube back at its authored place, intact and active; the progress back to 0.
     void ResetCubesTransformToRandomDefault();
 
@@ -72,7 +74,7 @@ private:
     SerializedDictionary<engine::Ref<Cube>, TransformData> cubesTransformData;
     std::int32_t defaultCubeHealth = 10;
     SerializedDictionary<int, engine::Ref<Cube>> cubesDataByInstanceId;
-    SerializedObservableData<float>* currentLevelDestructionProgress = nullptr;
+    std::weak_ptr<SerializedObservableData<float>> currentLevelDestructionProgress;
     std::int32_t targetDestructionAmount = 0;
     std::int32_t currentDestructionAmount = 0;
 };
