@@ -4,8 +4,8 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/OwnedEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
@@ -26,7 +26,7 @@ namespace cubeshot {
 class Cube final : public engine::ComponentOf<Cube> {
 public:
     /// Raised once per life of the cube, when it is knocked loose.
-    engine::Event<> HitCallback;
+    engine::OwnedEvent<Cube> HitCallback;
 
     /// False once the cube's health has run out: it is no longer a target.
     bool CanHitting() const { return canTakeDamage; }

@@ -6,7 +6,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/OwnedEvent.h"
 #include "engine/core/Ref.h"
 #include "framework/ISingleComponent.h"
 #include "framework/SerializedDictionary.h"
@@ -30,9 +30,9 @@ public:
     DestructionController();
 
     /// Raised when the knocked cubes reach the target, and again on every later knock.
-    engine::Event<> DestructedCallback;
+    engine::OwnedEvent<DestructionController> DestructedCallback;
     /// Raised with each cube knocked loose, after the progress has been updated.
-    engine::Event<Cube&> CubeDestroyed;
+    engine::OwnedEvent<DestructionController, Cube&> CubeDestroyed;
 
     /// Instance id of a cube's object to the cube; filled by `Setup`.
     const SerializedDictionary<int, engine::Ref<Cube>>& CubesDataByInstanceId() const {

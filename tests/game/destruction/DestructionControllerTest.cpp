@@ -12,6 +12,20 @@ using engine::Vector3;
 
 using DestructionControllerTest = DestructionFixture;
 
+/// True when code outside the event's owner may raise it with `args`.
+template <class E, class... A>
+concept RaisableBy = requires(E& event, A&... args) {
+    event.Raise(args...);
+};
+
+TEST(DestructionEventsTest, OnlyTheCubeAndTheControllerRaiseTheirEvents) {
+    static_assert(RaisableBy<engine::Event<>>);
+    static_assert(!RaisableBy<decltype(cubeshot::Cube::HitCallback)>);
+    static_assert(!RaisableBy<decltype(cubeshot::DestructionController::DestructedCallback)>);
+    static_assert(!RaisableBy<decltype(cubeshot::DestructionController::CubeDestroyed), cubeshot::Cube>);
+    SUCCEED();
+}
+
 std::vector<Vector3> Wall(int columns, int rows) {
     std::vector<Vector3> positions;
     for (int i = 0; i < columns; ++i)
