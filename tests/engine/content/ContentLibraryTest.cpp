@@ -275,6 +275,20 @@ TEST_F(ContentLibraryTest, ContentThatMultipliesItselfIsRefusedBeforeItIsBuilt) 
               File("scenes/Copies.json") +
                   ": $.objects[9].template: this copy of \"T2\" (10101 objects) would make the "
                   "file build more than 100000 objects, the most a scene or template may hold");
+
+    // Described one by one, too many objects are refused before any is built: 317 objects of
+    // 316 children each.
+    std::string children = "[{}";
+    for (int i = 1; i < 316; ++i) children += ", {}";
+    std::string many = "{\"objects\": [";
+    for (int i = 0; i < 317; ++i)
+        many += (i == 0 ? "" : ", ") + std::string("{\"children\": ") + children + "]}";
+    Write("scenes/Many.json", many + "]}");
+    const auto described = library.BuildScene("Many");
+    ASSERT_FALSE(described);
+    EXPECT_EQ(described.Error(),
+              File("scenes/Many.json") +
+                  ": $.objects: 100489 object descriptions; a scene holds at most 100000 objects");
 }
 
 }  // namespace
