@@ -31,21 +31,33 @@ std::shared_ptr<engine::SceneObject> MakePrimitiveCube() {
 
 }  // namespace
 
+std::string Voxelizer::TooLarge(const engine::Texture2D& picture) {
+    const auto pixels = static_cast<std::int64_t>(picture.width()) * picture.height();
+    if (picture.width() <= engine::kLevelPictureLimits.maxSide &&
+        picture.height() <= engine::kLevelPictureLimits.maxSide &&
+        pixels <= engine::kLevelPictureLimits.maxPixels)
+        return {};
+    return "the picture is " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) +
+           " pixels; at most " + std::to_string(engine::kLevelPictureLimits.maxPixels) +
+           " pixels in all are built into cubes";
+}
+
+std::optional<engine::FieldProblem> Voxelizer::CheckContent() const {
+    if (!imageToTrasform) return std::nullopt;
+    auto problem = TooLarge(*imageToTrasform);
+    if (problem.empty()) return std::nullopt;
+    if (!imageToTrasform->path().empty()) problem = "\"" + imageToTrasform->path() + "\": " + problem;
+    return engine::FieldProblem{"imageToTrasform", std::move(problem)};
+}
+
 bool Voxelizer::CanBuildFrom(const std::shared_ptr<engine::Texture2D>& picture) const {
     if (!picture || picture->width() <= 0 || picture->height() <= 0) {
         engine::Log::Error("Voxelizer has no picture to build from.", this);
         return false;
     }
-    // Pictures read from files were held to the same limit; one made in code may not have been.
-    const auto pixels = static_cast<std::int64_t>(picture->width()) * picture->height();
-    if (picture->width() > engine::kLevelPictureLimits.maxSide ||
-        picture->height() > engine::kLevelPictureLimits.maxSide ||
-        pixels > engine::kLevelPictureLimits.maxPixels) {
-        engine::Log::Error("Voxelizer picture is " + std::to_string(picture->width()) + "x" +
-                               std::to_string(picture->height()) + " pixels; at most " +
-                               std::to_string(engine::kLevelPictureLimits.maxPixels) +
-                               " pixels in all are built into cubes.",
-                           this);
+    // A picture made in code may be larger than content and the authoring tool accept.
+    if (const auto problem = TooLarge(*picture); !problem.empty()) {
+        engine::Log::Error("Voxelizer cannot build: " + problem + ".", this);
         return false;
     }
     return true;

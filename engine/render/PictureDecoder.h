@@ -18,12 +18,16 @@ struct PictureLimits {
     std::int64_t maxPixels = 0;
 };
 
-/// The longest side of a picture read from the content folder, in pixels.
+/// The longest side of a picture read from the content folder, in pixels (64 MiB as RGBA).
 inline constexpr int kMaxContentPictureSide = 4096;
+/// Pictures of the content folder: sprites and level pictures alike.
+inline constexpr PictureLimits kContentPictureLimits{
+    kMaxContentPictureSide, std::int64_t{kMaxContentPictureSide} * kMaxContentPictureSide};
 
-/// Level pictures, in the content folder and in the authoring tool alike: every kept pixel
-/// becomes a cube, a scene object of its own, so a picture holds at most 65,536 pixels (256 x 256
-/// or any other shape), far above a real level's sculpture of about 50 x 50.
+/// Level pictures, wherever they come from (the content folder, the authoring tool, code): every
+/// kept pixel becomes a cube, a scene object of its own, so a picture built into cubes holds at
+/// most 65,536 pixels (256 x 256 or any other shape), far above a real level's sculpture of about
+/// 50 x 50.
 inline constexpr PictureLimits kLevelPictureLimits{kMaxContentPictureSide, 65536};
 
 /// Decodes the bytes of a picture file (PNG, JPEG, BMP, TGA, ...) as 8-bit RGBA, rows from the

@@ -16,10 +16,9 @@ namespace {
 Result<std::shared_ptr<Asset>> LoadContentPicture(std::string_view bytes) {
     using R = Result<std::shared_ptr<Asset>>;
     static const std::string kExpected = "expected a PNG picture of at most " +
-                                         std::to_string(kLevelPictureLimits.maxSide) + " pixels a side and " +
-                                         std::to_string(kLevelPictureLimits.maxPixels) + " in all";
+                                         std::to_string(kContentPictureLimits.maxSide) + " pixels a side";
     if (!IsPng(bytes)) return R::Fail(kExpected + "; the file does not start with the PNG signature");
-    auto picture = DecodePicture(bytes, kLevelPictureLimits);
+    auto picture = DecodePicture(bytes, kContentPictureLimits);
     if (!picture) return R::Fail(kExpected + "; " + picture.Error());
     return R::Ok(picture.Value());
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "TempFolder.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/physics/PhysicsContent.h"
+#include "engine/render/RenderContent.h"
 #include "tools/PictureFile.h"
+#include "tools/ToolsContent.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wold-style-cast"
@@ -89,6 +94,33 @@ TEST(PictureFileTest, AnEmptyOrOversizedPngHeaderAndANonFileSayWhatTheyAre) {
                   std::string::npos)
             << picture.Error();
     }
+}
+
+TEST(PictureFileTest, ALevelPictureWithMoreCubesThanALevelMayHaveIsAContentError) {
+    testing_support::TempFolder folder;
+    std::filesystem::create_directories(folder / "pictures" / "Levels");
+    std::filesystem::create_directories(folder / "scenes");
+    // Within the side a content picture may have, beyond the cubes a picture may give.
+    ASSERT_TRUE(WritePng(folder / "pictures" / "Levels" / "big.png", 257, 256,
+                         std::vector<std::uint8_t>(257u * 256u * 4u, 255)));
+    ASSERT_TRUE(
+        WritePng(folder / "pictures" / "Levels" / "small.png", 2, 1, std::vector<std::uint8_t>(8, 255)));
+    for (const char* name : {"Big", "Small"})
+        std::ofstream(folder / "scenes" / (std::string(name) + ".json"))
+            << R"({"objects": [{"components": [{"type": "Voxelizer", "fields": {"imageToTrasform": "Levels/)"
+            << (std::string(name) == "Big" ? "big" : "small") << R"("}}]}]})";
+    engine::ContentLibrary content(folder.Path());
+    engine::RegisterPhysicsContent(content.Types());
+    engine::RegisterRenderContent(content.Types());
+    cubeshot::RegisterToolsContent(content.Types());
+    const auto big = content.BuildScene("Big");
+    ASSERT_FALSE(big);
+    EXPECT_EQ(big.Error(),
+              (folder / "scenes" / "Big.json").string() +
+                  ": $.objects[0].components[0].fields.imageToTrasform: \"Levels/big\": the picture is "
+                  "257x256 pixels; at most 65536 pixels in all are built into cubes");
+    const auto small = content.BuildScene("Small");
+    EXPECT_TRUE(small) << small.Error();
 }
 
 }  // namespace

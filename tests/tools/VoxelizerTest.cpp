@@ -313,9 +313,9 @@ TEST_F(VoxelizerTest, APictureWithMoreCubesThanALevelMayHaveIsRefused) {
     auto* voxelizer = MakeVoxelizer(picture);
     EXPECT_FALSE(voxelizer->GenerateVoxel());
     EXPECT_EQ(Root(voxelizer).GetTransform().childCount(), 0);
-    EXPECT_TRUE(log.Contains(
-        engine::LogLevel::Error,
-        "Voxelizer picture is 257x256 pixels; at most 65536 pixels in all are built into cubes."));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Voxelizer cannot build: the picture is 257x256 pixels; at most 65536 pixels in "
+                             "all are built into cubes."));
 }
 
 TEST_F(VoxelizerTest, DestroyAllEmptiesTheObject) {

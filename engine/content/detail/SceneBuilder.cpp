@@ -296,6 +296,11 @@ bool SceneBuilder::BuildComponent(SceneObject& object, const Json& node, const s
             return false;
         }
     }
+    if (type->checkContent != nullptr)
+        if (const auto problem = type->checkContent(*added)) {
+            Fail(MemberPath(MemberPath(path, "fields"), problem->field), problem->message);
+            return false;
+        }
     if (!header.enabled) added->SetEnabled(false);
     return AddLocalId(node, path, *added);
 }

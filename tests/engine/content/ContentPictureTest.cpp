@@ -137,36 +137,29 @@ TEST_F(ContentPictureTest, AMissingOrUndecodablePictureNamesTheFilePathAndWhatWa
          {{"pictures/Levels/bad.png", "GIF89a and then some"}},
          "picture",
          "Levels/bad",
-         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side and 65536 in all; "
+         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; "
          "the file does not "
          "start with the PNG signature"},
         {"empty",
          {{"pictures/Levels/bad.png", ""}},
          "picture",
          "Levels/bad",
-         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side and 65536 in all; "
+         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; "
          "the file does not "
          "start with the PNG signature"},
         {"truncated",
          {{"pictures/Levels/bad.png", truncated}},
          "picture",
          "Levels/bad",
-         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side and 65536 in all; "},
+         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; "},
         {"too wide",
          {{"pictures/Levels/bad.png",
            Png(wide, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(wide) * 4))}},
          "picture",
          "Levels/bad",
-         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side and 65536 in all; "
+         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; "
          "the picture is "
          "4097x1 pixels"},
-        {"more pixels than a level may have cubes",
-         {{"pictures/Levels/bad.png", Png(257, 256, std::vector<std::uint8_t>(257u * 256u * 4u))}},
-         "picture",
-         "Levels/bad",
-         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side and 65536 in all; "
-         "the "
-         "picture is 257x256 pixels; at most 65536 pixels in all are accepted"},
         {"two files for one path",
          {{"pictures/Levels/both.png", kLevelPng},
           {"assets/Levels/both.json", R"({"type": "Gallery", "id": 2})"}},
