@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "app/game/HeadlessHost.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", options.frames,
                    "Frames to run (1/60 s each headless; default 60 headless, until closed in a window)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder of the player's data (default: the user's data folder)");
