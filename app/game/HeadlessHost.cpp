@@ -10,7 +10,7 @@ namespace cubeshot {
 
 int RunHeadless(const HeadlessOptions& options) {
     constexpr float kFrameTime = 1.0f / 60.0f;
-    GameBootstrap game({options.seed, options.dataDir, options.contentDir});
+    GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
     engine::World& world = game.World();
 
     // The start scene is required: without it the game stops with its message (logged).

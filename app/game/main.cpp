@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
                    "Folder of the player's data (default: the user's data folder)");
     app.add_option("--content-dir", options.contentDir,
                    "Folder of the authored content (default: the one beside the executable)");
+    app.add_flag("--debug-menu", options.debugMenu, "Make the developer menu available");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
