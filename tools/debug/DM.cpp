@@ -79,8 +79,7 @@ int DM::RegisterDebugMenu(std::string_view label, std::function<void()> callback
 DMItem* DM::GetDMItem(int id) {
     const auto found = items.find(id);
     DMItem* item = found != items.end() ? found->second.Get() : nullptr;
-    if (item == nullptr)
-        engine::Log::Write(engine::LogLevel::Info, fmt::format("Item not found in DM id:{0}", id));
+    if (item == nullptr) engine::Log::Warning(fmt::format("Item not found in DM id:{0}", id));
     return item;
 }
 

@@ -22,15 +22,20 @@ void DMItem::Bind(std::string_view label, std::string_view buttonCaption, const 
     if (color != engine::Color())
         if (auto* panel = panelColor.Get()) panel->color = color;
 
+    press_ = std::move(press);
     if (auto* previous = click_.button.Get()) previous->onClick.Unsubscribe(click_.token);
     click_ = {};
     auto* pressed = button.Get();
-    if (pressed == nullptr || !press) return;
+    if (pressed == nullptr) return;
     click_.button = engine::Ref<engine::Button>(pressed);
     // The entry may be destroyed before its button: each press takes it again.
-    click_.token = pressed->onClick.Subscribe([self = engine::Ref<DMItem>(this), press = std::move(press)] {
-        if (const auto* item = self.Get()) press(*item);
+    click_.token = pressed->onClick.Subscribe([self = engine::Ref<DMItem>(this)] {
+        if (const auto* item = self.Get()) item->Press();
     });
+}
+
+void DMItem::Press() const {
+    if (press_) press_(*this);
 }
 
 void DMItem::Init(std::string_view label, std::function<void(engine::Vector3)> callback,

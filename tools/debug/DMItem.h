@@ -40,6 +40,9 @@ public:
     void Init(std::string_view label, std::function<void()> callback, std::string_view buttonLabel,
               const engine::Color& color);
 
+    /// Runs the entry as a press of its button does: reads the input, calls the callback.
+    void Press() const;
+
     /// Destroys the entry's own object (at the end of the frame).
     void Destroy();
 
@@ -88,6 +91,7 @@ private:
         engine::EventToken token;
     };
     Subscription click_;
+    std::function<void(const DMItem&)> press_;
 };
 
 }  // namespace cubeshot
