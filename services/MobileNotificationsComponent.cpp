@@ -72,8 +72,7 @@ void MobileNotificationsComponent::CreateNotification(int indexListData) {
     notification.text = data.Text;
     notification.smallIcon = data.SmallIcon;
     notification.largeIcon = data.LargeIcon;
-    notification.fireTime =
-        std::chrono::system_clock::now() + std::chrono::hours(random.Range(data.MinTime, data.MaxTime));
+    notification.fireTime = tray->Now() + std::chrono::hours(random.Range(data.MinTime, data.MaxTime));
 
     currentId = tray->SendNotification(notification, ChannelID);
     notificationCreated = true;

@@ -43,6 +43,8 @@ public:
 
     ~NotificationTray() override = default;
 
+    /// The platform's present time, which fire times are measured against.
+    virtual std::chrono::system_clock::time_point Now() const = 0;
     /// Registers (or updates) a channel.
     virtual void RegisterNotificationChannel(const NotificationChannel& channel) = 0;
     /// Schedules `notification` on `channelId`; its id (1 or more).

@@ -20,6 +20,7 @@ public:
 
     explicit SimulatedNotificationTray(Clock clock = {});
 
+    std::chrono::system_clock::time_point Now() const override { return clock_(); }
     void RegisterNotificationChannel(const NotificationChannel& channel) override;
     int SendNotification(const LocalNotification& notification, const std::string& channelId) override;
     void CancelNotification(int id) override;
