@@ -105,9 +105,10 @@ void DebuggerComponent::StopLogging() {
     }
     if (!file || file->stopped()) return;
     file->Stop();
-    if (file->pendingBytes() != 0)
+    // Without a message the start text is pending by design: the file stays as it was.
+    if (const std::string error = file->lastError(); !error.empty())
         engine::Log::Warning("DebuggerComponent: " + std::to_string(file->pendingBytes()) +
-                                 " bytes of the log could not be written: " + file->lastError(),
+                                 " bytes of the log could not be written: " + error,
                              this);
 }
 
