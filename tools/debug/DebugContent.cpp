@@ -3,6 +3,7 @@
 #include "engine/content/ContentTypes.h"
 #include "tools/debug/DM.h"
 #include "tools/debug/DMItem.h"
+#include "tools/debug/DMScrollContent.h"
 #include "tools/debug/DMTextField.h"
 #include "tools/debug/DSMRuntime.h"
 #include "tools/debug/DebuggerComponent.h"
@@ -15,6 +16,7 @@ void RegisterDebugContent(engine::ContentTypes& types) {
     types.RegisterComponent<DM>("DM");
     types.RegisterComponent<DMItem>("DMItem");
     types.RegisterComponent<DMTextField>("DMTextField");
+    types.RegisterComponent<DMScrollContent>("DMScrollContent");
     types.RegisterComponent<DebuggerComponent>("DebuggerComponent");
     types.RegisterComponent<DSMRuntime>("DSMRuntime");
     types.RegisterComponent<TestButton>("TestButton");

@@ -15,6 +15,7 @@
 #include "tools/debug/DM.h"
 #include "tools/debug/DMInputParse.h"
 #include "tools/debug/DMItem.h"
+#include "tools/debug/DMScrollContent.h"
 #include "tools/debug/DMTextField.h"
 
 namespace {
@@ -218,6 +219,25 @@ TEST_F(DMTest, EntriesStackDownFromTheTopInOrderOfCreation) {
     EXPECT_EQ(top(third), -140.0f);
     menu->Clear(second);
     EXPECT_EQ(top(third), -70.0f);
+}
+
+TEST_F(DMTest, ADragScrollsTheListWithinItsEntries) {
+    Enable();
+    auto* scroll = contentObject->AddComponent<cubeshot::DMScrollContent>();
+    auto* rect = contentObject->GetComponent<engine::RectTransform>();
+    rect->SetSizeDelta({400.0f, 100.0f});
+    const float authored = rect->anchoredPosition().y;
+    for (int i = 0; i < 3; ++i) menu->RegisterDebugMenu("Entry", [] {});  // 3 x 60 + 2 x 8 = 196 units
+    engine::PointerEventData drag;
+    drag.delta = {0.0f, 50.0f};
+    scroll->OnDrag(drag);
+    EXPECT_EQ(scroll->scroll(), 50.0f);
+    EXPECT_EQ(rect->anchoredPosition().y, authored + 50.0f);
+    scroll->ScrollBy(100.0f);
+    EXPECT_EQ(scroll->scroll(), 96.0f);  // the last entry's bottom at the list's bottom edge
+    scroll->ScrollBy(-500.0f);
+    EXPECT_EQ(scroll->scroll(), 0.0f);
+    EXPECT_EQ(rect->anchoredPosition().y, authored);
 }
 
 TEST_F(DMTest, ALookupAfterTheMenuDiedFindsNothingWarnsAndTurnsAvailabilityToTheHostsSetting) {
