@@ -1,6 +1,8 @@
 #include "tools/debug/DebuggerComponent.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/World.h"
 #include "engine/platform/AppEnvironment.h"
@@ -74,8 +76,18 @@ void DebuggerComponent::Init() {
 
     oldVersion.clear();
     if (keepOldVersion) {
-        // No file yet, or one that cannot be read: the new file starts with the header.
-        if (auto old = engine::ReadWholeFile(filePath.Value())) oldVersion = std::move(old.Value());
+        // No file yet, or one that cannot be read: the new file starts with the header. An
+        // earlier file that is there but unreadable (no access, too large) is set aside first,
+        // so that the new run's first message does not overwrite what it holds.
+        if (auto old = engine::ReadWholeFile(filePath.Value())) {
+            oldVersion = std::move(old.Value());
+        } else if (std::error_code error;
+                   std::filesystem::exists(std::filesystem::symlink_status(filePath.Value(), error))) {
+            if (auto moved = engine::MoveAside(filePath.Value()))
+                engine::Log::Warning("DebuggerComponent: the earlier log could not be read (" + old.Error() +
+                                         "); kept as '" + moved.Value().filename().string() + "'",
+                                     this);
+        }
     }
     std::string startText;
     if (!oldVersion.empty()) startText = "\n" + oldVersion;

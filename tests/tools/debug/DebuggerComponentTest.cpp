@@ -114,6 +114,23 @@ TEST_F(DebuggerComponentTest, WithoutKeepOldVersionTheFirstMessageOverwritesTheF
     EXPECT_EQ(WithoutTimes(File()), std::string(kHeader) + "\n<time> Log\nfresh\n\n");
 }
 
+TEST_F(DebuggerComponentTest, AnEarlierFileThatCannotBeReadIsSetAsideNotOverwritten) {
+    testing_support::PermissionsEnforced enforced;
+    std::ofstream(folder / "Debugger.txt") << "earlier runs";
+    ASSERT_TRUE(testing_support::PermissionsEnforced::DenyReading(folder / "Debugger.txt"));
+    StartRun();
+    engine::Log::Info("fresh");
+    EXPECT_EQ(WithoutTimes(File()), std::string(kHeader) + "\n<time> Log\nfresh\n\n");
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().starts_with("Debugger.txt.unreadable-")) {
+            ::chmod(entry.path().c_str(), 0600);
+            EXPECT_EQ(ReadAll(entry.path()), "earlier runs");
+            ++kept;
+        }
+    EXPECT_EQ(kept, 1);
+}
+
 TEST_F(DebuggerComponentTest, NothingIsWrittenAfterAPauseAndResumingDoesNotResubscribe) {
     StartRun();
     engine::Log::Info("before");
