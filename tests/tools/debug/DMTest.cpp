@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/debug/DM.h"
 #include "tools/debug/DMInputParse.h"
@@ -313,16 +314,26 @@ TEST(DMInputParseTest, NumbersReadTheSameInEveryLocale) {
         {"nan", 0, 0.0f},
         {"1e99", 0, 0.0f},
     };
-    // A locale whose decimal separator is a comma, where one is installed; the C locale else.
+    // German numbers: a comma is the decimal separator there, and the C library's parsers follow
+    // the process locale. Built into a temporary folder, since images often carry only "C".
+    testing_support::TempFolder locales;
+    const bool built = std::system(("localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() +
+                                    "' >/dev/null 2>&1")
+                                       .c_str()) == 0;
+    if (built) ::setenv("LOCPATH", locales.Path().c_str(), 1);
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+    for (const char* name : {"C", "de_DE.UTF-8"}) {
         if (std::setlocale(LC_ALL, name) == nullptr) continue;
+        if (std::string(name) != "C") {
+            EXPECT_EQ(std::strtof("1.5", nullptr), 1.0f);  // the fault shows here
+        }
         for (const Case& c : cases) {
             EXPECT_EQ(DMInputParse::Int(c.text), c.whole) << name << " '" << c.text << "'";
             EXPECT_EQ(DMInputParse::Float(c.text), c.decimal) << name << " '" << c.text << "'";
         }
     }
     std::setlocale(LC_ALL, previous.c_str());
+    ::unsetenv("LOCPATH");
 }
 
 }  // namespace
