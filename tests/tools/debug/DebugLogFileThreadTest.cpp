@@ -1,6 +1,8 @@
 // Built twice: in the sanitizer test build, and alone with ThreadSanitizer (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -63,6 +65,31 @@ TEST(DebugLogFileThreads, FourThreadsOfAThousandMessagesEachLandOnceAndWhole) {
                 1u);
     EXPECT_EQ(file.pendingBytes(), 0u);
     EXPECT_EQ(file.lastError(), "");
+}
+
+TEST(DebugLogFileThreads, AStopWhileThreadsLogEndsTheFileWithWholeEntries) {
+    testing_support::TempFolder folder;
+    cubeshot::DebugLogFile file(folder / "Debugger.txt");
+    file.Begin("\nheader\n");
+    const std::string entry = cubeshot::DebugLogFile::Entry(0, "Log", "steady", "");
+    std::atomic<bool> stopped{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            // Keep logging well past the stop.
+            for (int m = 0; m < 2000 || !stopped.load(); ++m) file.Append(entry);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    file.Stop();
+    stopped.store(true);
+    const std::string atStop = ReadAll(folder / "Debugger.txt");
+    for (auto& thread : threads) thread.join();
+
+    EXPECT_EQ(ReadAll(folder / "Debugger.txt"), atStop);  // nothing after the stop
+    ASSERT_TRUE(atStop.empty() || atStop.starts_with("\nheader\n"));
+    if (!atStop.empty()) {
+        EXPECT_EQ((atStop.size() - 8) % entry.size(), 0u);
+    }
 }
 
 }  // namespace
