@@ -7,6 +7,7 @@
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
 #include "tools/debug/DebugContent.h"
+#include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
 
@@ -17,6 +18,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterProgressionContent(types);
     RegisterServicesContent(types);
     RegisterDebugContent(types);
+    types.RegisterComponent<WeaponRange>("WeaponRange");
 }
 
 }  // namespace cubeshot
