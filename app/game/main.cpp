@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--samples", window.samples, "Multisampling samples (default 4; 1 for none)")
         ->check(CLI::Range(1, 16));
+    app.add_flag("--debug-menu", options.debugMenu, "Make the developer menu available");
     try {
         app.parse(argc, argv);
         if (!ParseSize(size, window.width, window.height))
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     window.seed = options.seed;
     window.dataDir = options.dataDir;
     window.contentDir = options.contentDir;
+    window.debugMenu = options.debugMenu;
     window.frames = app.count("--frames") > 0 ? options.frames : 0;
     if (safeArea.size() == 4) window.safeArea = {safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
     return cubeshot::RunWindowed(window);
