@@ -1,7 +1,11 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
 #include <epoxy/gl.h>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -30,6 +34,22 @@ WindowEvent::Key KeyOf(SDL_Keycode key) {
         default:
             return WindowEvent::Key::Other;
     }
+}
+
+// Keeps the GL driver's libraries loaded until the process ends. EGL unloads them at exit,
+// before the leak checker runs, and the driver's one-off allocations then show as leaks of an
+// unknown module that no suppression can name.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            const char* name = info->dlpi_name;
+            if (name != nullptr &&
+                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr ||
+                 std::strstr(name, "libLLVM") != nullptr))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -73,6 +93,7 @@ Result<std::unique_ptr<Window>> Window::Open(const Options& options) {
         return R::Fail("cannot open a window with an OpenGL context: " + lastError);
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
+    PinGlDriver();
     // Offscreen and virtual displays have no vsync; the host caps the frame rate itself then.
     window->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_GL_GetDrawableSize(window->window_, &window->width_, &window->height_);
