@@ -229,6 +229,22 @@ float Hash01(std::uint32_t x) {
     return static_cast<float>(x & 0xffffffU) / static_cast<float>(0xffffffU);
 }
 
+/// Adds the time of one driver call to a total.
+class DriverTimer {
+public:
+    explicit DriverTimer(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~DriverTimer() {
+        total_ +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
+    DriverTimer(const DriverTimer&) = delete;
+    DriverTimer& operator=(const DriverTimer&) = delete;
+
+private:
+    double& total_;
+    std::chrono::steady_clock::time_point start_;
+};
+
 }  // namespace
 
 struct GlRenderer::GpuMesh {
@@ -490,7 +506,7 @@ void GlRenderer::CollectRenderers(const Vector3& cameraPosition, const Vector3& 
     int lastSubMesh = -1;
     GpuMesh* lastGpu = nullptr;
 
-    for (const Ref<MeshRenderer>& ref : RenderList::Of(world_).renderers()) {
+    for (const Ref<MeshRenderer>& ref : RenderList::Of(world_).renderers().items()) {
         MeshRenderer* renderer = ref.Get();
         if (renderer == nullptr) continue;
         SceneObject& object = renderer->GetSceneObject();
@@ -559,7 +575,10 @@ void GlRenderer::DrawBackground(const Camera& camera) {
     glUniform4f(backgroundTop_, top.r, top.g, top.b, 1.0f);
     glUniform4f(backgroundBottom_, bottom.r, bottom.g, bottom.b, 1.0f);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    {
+        const DriverTimer timer(stats_.driverMilliseconds);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     ++stats_.drawCalls;
 }
 
@@ -595,10 +614,13 @@ void GlRenderer::DrawOpaque() {
         if (found == meshes_.end()) continue;
         const auto range = found->second->subMeshes[static_cast<std::size_t>(batch.subMesh)];
         glBindVertexArray(batch.vao);
-        glDrawElementsInstanced(
-            GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
-            static_cast<GLsizei>(batch.used));
+        {
+            const DriverTimer timer(stats_.driverMilliseconds);
+            glDrawElementsInstanced(
+                GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
+                static_cast<GLsizei>(batch.used));
+        }
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(batch.used);
     }
@@ -629,10 +651,13 @@ void GlRenderer::DrawTransparent() {
         glBindVertexArray(mesh.transparentVao);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
         SetInstanceAttributes(static_cast<GLsizeiptr>(first * sizeof(InstanceData)));
-        glDrawElementsInstanced(
-            GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
-            static_cast<GLsizei>(end - first));
+        {
+            const DriverTimer timer(stats_.driverMilliseconds);
+            glDrawElementsInstanced(
+                GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
+                static_cast<GLsizei>(end - first));
+        }
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(end - first);
         first = end;
@@ -648,8 +673,9 @@ void GlRenderer::DrawParticles(const Camera& camera) {
             particleData_.insert(particleData_.end(), {p.x, p.y, p.z, size, c.r, c.g, c.b, c.a});
         }
     };
-    for (ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
-        if (!system->Enabled() || !system->IsPlaying()) continue;
+    for (const Ref<ParticleSystem>& ref : RenderList::Of(world_).particles().items()) {
+        ParticleSystem* system = ref.Get();
+        if (system == nullptr || !system->IsPlaying()) continue;
         const float t = system->time();
         const Transform& transform = system->GetTransform();
         const Vector3 origin = transform.position();
@@ -692,7 +718,10 @@ void GlRenderer::DrawParticles(const Camera& camera) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / kParticleFloats));
+    {
+        const DriverTimer timer(stats_.driverMilliseconds);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / kParticleFloats));
+    }
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -749,9 +778,12 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height) {
         }
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         glUniform1i(uiShading_, batch.shading == UiShading::DistanceText ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) *
-                                                     sizeof(std::uint32_t)));
+        {
+            const DriverTimer timer(stats_.driverMilliseconds);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) *
+                                                         sizeof(std::uint32_t)));
+        }
         ++stats_.drawCalls;
         ++stats_.uiBatches;
     }
@@ -806,7 +838,19 @@ void GlRenderer::Render() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (Camera* camera = Camera::Main(world_)) {
+    RenderList& list = RenderList::Of(world_);
+    // As `Camera::Main`, from the enabled ones: the first flagged main, else the first.
+    Camera* camera = nullptr;
+    for (const Ref<Camera>& ref : list.cameras().items()) {
+        Camera* candidate = ref.Get();
+        if (candidate == nullptr) continue;
+        if (camera == nullptr) camera = candidate;
+        if (candidate->isMain()) {
+            camera = candidate;
+            break;
+        }
+    }
+    if (camera != nullptr) {
         DrawBackground(*camera);
         const Transform& ct = camera->GetTransform();
         viewProjection_ = camera->projectionMatrix() * camera->worldToCameraMatrix();
@@ -821,7 +865,7 @@ void GlRenderer::Render() {
         glCullFace(GL_BACK);
         glUseProgram(sceneProgram_.id());
         glUniformMatrix4fv(sceneUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-        const Light* light = Light::Main(world_);
+        const Light* light = list.lights().items().empty() ? nullptr : list.lights().items().front().Get();
         const Light fallback;
         const Light& l = light != nullptr ? *light : fallback;
         const Vector3 direction =
@@ -843,6 +887,10 @@ void GlRenderer::Render() {
     }
 
     DrawUi(UiDrawQueue::Of(world_).Build(), width, height);
+    // What follows waits for the driver to finish the picture (a software driver draws it
+    // here); it is not submission.
+    stats_.submitMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
@@ -852,8 +900,6 @@ void GlRenderer::Render() {
     }
     glBindVertexArray(0);
     ReleaseExpired();
-    stats_.submitMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {

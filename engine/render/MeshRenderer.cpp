@@ -20,11 +20,11 @@ void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> mat
 }
 
 void MeshRenderer::OnEnable() {
-    RenderList::Of(GetWorld()).Add(*this);
+    RenderList::Of(GetWorld()).renderers().Add(*this);
 }
 
 void MeshRenderer::OnDisable() {
-    RenderList::Of(GetWorld()).Remove(*this);
+    RenderList::Of(GetWorld()).renderers().Remove(*this);
 }
 
 std::shared_ptr<Material> MeshRenderer::material() {

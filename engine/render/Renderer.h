@@ -6,11 +6,15 @@ namespace engine {
 
 /// What the last drawn frame cost.
 struct RenderStats {
-    int drawCalls = 0;                ///< every draw call of the frame, UI included
-    int uiBatches = 0;                ///< draw calls of the UI pass
-    int instances = 0;                ///< mesh instances drawn (one per renderer and submesh)
-    int uploadedInstances = 0;        ///< instances whose data went to the GPU this frame
-    double submitMilliseconds = 0.0;  ///< CPU time spent preparing and issuing the frame
+    int drawCalls = 0;          ///< every draw call of the frame, UI included
+    int uiBatches = 0;          ///< draw calls of the UI pass
+    int instances = 0;          ///< mesh instances drawn (one per renderer and submesh)
+    int uploadedInstances = 0;  ///< instances whose data went to the GPU this frame
+    /// CPU time of preparing and issuing the frame, up to the hand-over of the finished picture.
+    double submitMilliseconds = 0.0;
+    /// The part of `submitMilliseconds` spent inside the driver's draw calls: a software driver
+    /// transforms the vertices there, so this is the emulated GPU's work, not the game's.
+    double driverMilliseconds = 0.0;
 };
 
 /// Draws the world once per frame, in the world's render phase (after `LateUpdate`): the main
