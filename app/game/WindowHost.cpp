@@ -229,7 +229,8 @@ void WindowHost::UpdateOverlay(double frameMs, double physicsMs) {
 int RunWindowed(const WindowOptions& options) {
     auto window = engine::Window::Open({options.width, options.height, "cubeshot", true});
     if (!window) {
-        engine::Log::Error(window.Error());
+        engine::Log::Error(window.Error() +
+                           " (without a display, set SDL_VIDEODRIVER=offscreen, or run with --headless)");
         return 1;
     }
     GameBootstrap game({options.seed, options.dataDir, options.contentDir});
