@@ -15,12 +15,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Screen.h"
-#include "persistence/LocalDb.h"
-// The widget layer's pointer input; until it is part of the build the window reads no pointer.
-#if __has_include("engine/ui/PointerInput.h")
 #include "engine/ui/PointerInput.h"
-#define CUBESHOT_HAS_POINTER_INPUT 1
-#endif
+#include "persistence/LocalDb.h"
 
 namespace cubeshot {
 namespace {
@@ -61,7 +57,12 @@ WindowHost::Clock WindowHost::Clock::Real() {
 
 WindowHost::WindowHost(engine::World& world, engine::Window& window, engine::GlRenderer& renderer,
                        const WindowOptions& options, Clock clock)
-    : world_(world), window_(window), renderer_(renderer), options_(options), clock_(std::move(clock)) {
+    : world_(world),
+      window_(window),
+      renderer_(renderer),
+      options_(options),
+      clock_(std::move(clock)),
+      overlay_(world) {
     engine::Screen& screen = engine::Screen::Of(world_);
     screen.SetSize(window_.width(), window_.height());
     const auto& inset = options_.safeArea;
@@ -104,14 +105,10 @@ void WindowHost::Handle(const engine::WindowEvent& event) {
             break;
         case Kind::KeyDown:
             if (event.key == Key::Escape) quitRequested_ = true;
-            if (event.key == Key::F3) {
-                overlay_ = !overlay_;
-                if (!overlay_) window_.SetTitle("cubeshot");
-            }
+            if (event.key == Key::F3) overlay_.Toggle();
             if (event.key == Key::F12) screenshotRequested_ = true;
             break;
         case Kind::Pointer: {
-#ifdef CUBESHOT_HAS_POINTER_INPUT
             auto& input = engine::PointerInput::Of(world_);
             const auto& p = event.pointer;
             switch (p.phase) {
@@ -125,7 +122,6 @@ void WindowHost::Handle(const engine::WindowEvent& event) {
                     input.Release(p.pointerId, p.position);
                     break;
             }
-#endif
             break;
         }
     }
@@ -159,7 +155,7 @@ bool WindowHost::RunFrame() {
     ++framesShown_;
     const double frameMs = lastFrameStart_ < 0.0 ? 0.0 : (now - lastFrameStart_) * 1000.0;
     lastFrameStart_ = now;
-    if (overlay_) UpdateOverlay(frameMs, physicsMs);
+    overlay_.AddFrame(frameMs, physicsMs, renderer_.stats().drawCalls);
 
     bool finished = false;
     if (!options_.screenshot.empty() && framesShown_ == options_.screenshotAt) {
@@ -211,19 +207,6 @@ void WindowHost::SaveScreenshotToDataFolder() {
         return;
     }
     (void)WriteScreenshot(path.Value().string());
-}
-
-void WindowHost::UpdateOverlay(double frameMs, double physicsMs) {
-    overlayFrameMs_ += frameMs;
-    overlayPhysicsMs_ += physicsMs;
-    if (++overlaySamples_ < 30) return;
-    // Half a second of averages: a title that changes every frame cannot be read.
-    const auto& stats = renderer_.stats();
-    window_.SetTitle(fmt::format("cubeshot | frame {:.1f} ms | physics {:.2f} ms | draw calls {}",
-                                 overlayFrameMs_ / overlaySamples_, overlayPhysicsMs_ / overlaySamples_,
-                                 stats.drawCalls));
-    overlayFrameMs_ = overlayPhysicsMs_ = 0.0;
-    overlaySamples_ = 0;
 }
 
 int RunWindowed(const WindowOptions& options) {

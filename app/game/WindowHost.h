@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game/FramePacer.h"
+#include "app/game/FrameTimeOverlay.h"
 #include "engine/platform/Window.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ int RunWindowed(const WindowOptions& options);
 ///   1. window events: pointer presses, moves and releases go to the UI's pointer input; focus
 ///      loss and minimising send the application pause (true) once, regaining focus sends false;
 ///      closing the window or Esc sends pause (unless paused already) and then quit; F3 toggles
-///      the frame-time overlay, F12 saves a screenshot into the data folder;
+///      the frame-time overlay (`FrameTimeOverlay`), F12 saves a screenshot into the data folder;
 ///   2. the fixed steps of 1/60 s that are due (`FramePacer`); only the last one draws;
 ///   3. the screenshot of `screenshotAt`, then the swap.
 /// When no step is due it sleeps instead, which caps the loop at 60 frames a second.
@@ -65,7 +66,7 @@ public:
 
     int framesShown() const { return framesShown_; }
     bool paused() const { return paused_; }
-    bool overlayShown() const { return overlay_; }
+    bool overlayShown() const { return overlay_.shown(); }
 
 private:
     void Handle(const engine::WindowEvent& event);
@@ -73,7 +74,6 @@ private:
     void End();
     bool WriteScreenshot(const std::string& path);
     void SaveScreenshotToDataFolder();
-    void UpdateOverlay(double frameMs, double physicsMs);
 
     engine::World& world_;
     engine::Window& window_;
@@ -87,11 +87,9 @@ private:
     bool quitRequested_ = false;
     bool ended_ = false;
     bool failed_ = false;
-    bool overlay_ = false;
+    FrameTimeOverlay overlay_;
     bool screenshotRequested_ = false;
     double lastFrameStart_ = -1.0;
-    double overlayFrameMs_ = 0.0, overlayPhysicsMs_ = 0.0;
-    int overlaySamples_ = 0;
 };
 
 }  // namespace cubeshot
