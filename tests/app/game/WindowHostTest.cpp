@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PictureDecoder.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PointerInput.h"
 
 namespace {
 
@@ -64,6 +66,15 @@ protected:
         event.type = SDL_KEYDOWN;
         event.key.windowID = window->id();
         event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+    void PushFinger(Uint32 type, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = SDL_MOUSE_TOUCHID;
+        event.tfinger.fingerId = 0;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
         SDL_PushEvent(&event);
     }
     void PushQuit() {
@@ -139,6 +150,35 @@ TEST_F(WindowHostTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     auto host = MakeHost(options);
     EXPECT_EQ(host->Run(), 1);
     ASSERT_EQ(log.Messages(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST_F(WindowHostTest, TheMouseAsATouchReachesThePointerInput) {
+    auto host = MakeHost();
+    auto& input = engine::PointerInput::Of(world);
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.25f);
+    ASSERT_TRUE(host->RunFrame());
+    EXPECT_TRUE(input.IsPressed(0));
+    EXPECT_EQ(input.touchCount(), 1);
+    PushFinger(SDL_FINGERMOTION, 0.6f, 0.3f);
+    PushFinger(SDL_FINGERUP, 0.6f, 0.3f);
+    ASSERT_TRUE(host->RunFrame());
+    EXPECT_FALSE(input.IsPressed(0));
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(WindowHostTest, F3ShowsTheFrameTimesAndHidesThemAgain) {
+    auto host = MakeHost();
+    PushKey(SDLK_F3);
+    for (int i = 0; i < 31; ++i) ASSERT_TRUE(host->RunFrame());
+    EXPECT_TRUE(host->overlayShown());
+    const auto* label = world.FindObjectOfType<engine::Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->text().find("frame "), std::string::npos) << label->text();
+    EXPECT_NE(label->text().find("draw calls "), std::string::npos) << label->text();
+    PushKey(SDLK_F3);
+    ASSERT_TRUE(host->RunFrame());
+    EXPECT_FALSE(host->overlayShown());
+    EXPECT_EQ(world.FindObjectOfType<engine::Label>(), nullptr);
 }
 
 TEST(FramePacerTest, StepsFollowRealTimeAndNeverRunAhead) {
