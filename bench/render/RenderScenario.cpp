@@ -1,9 +1,10 @@
 // Draws a 2,500-cube sculpture of 16 colours on a floor with three holes and a small UI at
 // 540×960 in an offscreen window (Mesa's software GL here) and prints, per scenario: the frame
 // time (the world's step with its draw, the swap and a finish, so the picture is complete), the
-// CPU time of the render submission (the renderer's own work: finding what to draw, uploading,
-// issuing; the time inside the driver's draw calls, where a software driver transforms the
-// vertices on the calling thread, is shown apart) and the draw calls.
+// CPU time of the render submission (the renderer's own work: choosing what to draw, filling the
+// instance data, building the UI list; the time inside GL calls, where a software driver
+// transforms the vertices on the calling thread and waits for its previous frame, is shown
+// apart) and the draw calls.
 //
 //   cubeshot_bench_render            300 frames per scenario
 //   CUBESHOT_BENCH_QUICK=1 ...       30 frames (the CI's short run)
@@ -132,7 +133,7 @@ Run Measure(engine::World& world, engine::Window& window, engine::GlRenderer& re
         run.frame.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const auto& stats = renderer.stats();
-        run.submit.push_back(stats.submitMilliseconds - stats.driverMilliseconds);
+        run.submit.push_back(stats.submitMilliseconds);
         run.driver.push_back(stats.driverMilliseconds);
         run.uploaded += renderer.stats().uploadedInstances;
     }
@@ -146,9 +147,8 @@ void Report(const char* name, const Run& run, int frames) {
     const auto submit = bench_support::Summarise(run.submit);
     const auto driver = bench_support::Summarise(run.driver);
     std::printf("  %-30s frame median %7.3f ms  p95 %7.3f ms\n", name, frame.median, frame.p95);
-    std::printf(
-        "  %-30s submission median %6.3f ms  p95 %6.3f ms (inside the driver's draw calls: median %.3f ms)\n",
-        "", submit.median, submit.p95, driver.median);
+    std::printf("  %-30s submission median %6.3f ms  p95 %6.3f ms (inside GL calls: median %.3f ms)\n", "",
+                submit.median, submit.p95, driver.median);
     std::printf("  %-30s draw calls %d (UI batches %d), instances uploaded per frame %.1f\n", "",
                 run.drawCalls, run.uiBatches, static_cast<double>(run.uploaded) / frames);
 }

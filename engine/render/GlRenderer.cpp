@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -229,16 +230,16 @@ float Hash01(std::uint32_t x) {
     return static_cast<float>(x & 0xffffffU) / static_cast<float>(0xffffffU);
 }
 
-/// Adds the time of one driver call to a total.
-class DriverTimer {
+/// Adds the time of a stretch of the renderer's own work to a total.
+class Stopwatch {
 public:
-    explicit DriverTimer(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
-    ~DriverTimer() {
+    explicit Stopwatch(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~Stopwatch() {
         total_ +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
     }
-    DriverTimer(const DriverTimer&) = delete;
-    DriverTimer& operator=(const DriverTimer&) = delete;
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
 
 private:
     double& total_;
@@ -575,10 +576,7 @@ void GlRenderer::DrawBackground(const Camera& camera) {
     glUniform4f(backgroundTop_, top.r, top.g, top.b, 1.0f);
     glUniform4f(backgroundBottom_, bottom.r, bottom.g, bottom.b, 1.0f);
     glBindVertexArray(emptyVao_);
-    {
-        const DriverTimer timer(stats_.driverMilliseconds);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
 }
 
@@ -614,13 +612,10 @@ void GlRenderer::DrawOpaque() {
         if (found == meshes_.end()) continue;
         const auto range = found->second->subMeshes[static_cast<std::size_t>(batch.subMesh)];
         glBindVertexArray(batch.vao);
-        {
-            const DriverTimer timer(stats_.driverMilliseconds);
-            glDrawElementsInstanced(
-                GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
-                static_cast<GLsizei>(batch.used));
-        }
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
+            static_cast<GLsizei>(batch.used));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(batch.used);
     }
@@ -628,16 +623,20 @@ void GlRenderer::DrawOpaque() {
 
 void GlRenderer::DrawTransparent() {
     if (transparent_.empty()) return;
-    std::stable_sort(transparent_.begin(), transparent_.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
-    // Upload in drawing order; runs of one mesh and submesh become one instanced draw.
-    std::vector<InstanceData>& ordered = transparentOrdered_;
-    ordered.clear();
-    for (const TransparentItem& item : transparent_) ordered.push_back(transparentData_[item.data]);
+    {
+        const Stopwatch own(ownMilliseconds_);
+        std::stable_sort(
+            transparent_.begin(), transparent_.end(),
+            [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+        // Upload in drawing order; runs of one mesh and submesh become one instanced draw.
+        transparentOrdered_.clear();
+        for (const TransparentItem& item : transparent_)
+            transparentOrdered_.push_back(transparentData_[item.data]);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered.size() * sizeof(InstanceData)),
-                 ordered.data(), GL_STREAM_DRAW);
-    stats_.uploadedInstances += static_cast<int>(ordered.size());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(transparentOrdered_.size() * sizeof(InstanceData)),
+                 transparentOrdered_.data(), GL_STREAM_DRAW);
+    stats_.uploadedInstances += static_cast<int>(transparentOrdered_.size());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -651,13 +650,10 @@ void GlRenderer::DrawTransparent() {
         glBindVertexArray(mesh.transparentVao);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
         SetInstanceAttributes(static_cast<GLsizeiptr>(first * sizeof(InstanceData)));
-        {
-            const DriverTimer timer(stats_.driverMilliseconds);
-            glDrawElementsInstanced(
-                GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
-                static_cast<GLsizei>(end - first));
-        }
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
+            static_cast<GLsizei>(end - first));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(end - first);
         first = end;
@@ -667,39 +663,42 @@ void GlRenderer::DrawTransparent() {
 }
 
 void GlRenderer::DrawParticles(const Camera& camera) {
-    particleData_.clear();
-    const auto push = [this](const Vector3& p, float size, const Color& c) {
-        for (int corner = 0; corner < 6; ++corner) {
-            particleData_.insert(particleData_.end(), {p.x, p.y, p.z, size, c.r, c.g, c.b, c.a});
-        }
-    };
-    for (const Ref<ParticleSystem>& ref : RenderList::Of(world_).particles().items()) {
-        ParticleSystem* system = ref.Get();
-        if (system == nullptr || !system->IsPlaying()) continue;
-        const float t = system->time();
-        const Transform& transform = system->GetTransform();
-        const Vector3 origin = transform.position();
-        const Quaternion rotation = transform.rotation();
-        const int count = std::clamp(system->burstCount, 0, kMaxParticlesPerSystem);
-        const float spread = glm::radians(std::clamp(system->shapeAngle, 0.0f, 180.0f));
-        for (int i = 0; i < count; ++i) {
-            const auto seed = static_cast<std::uint32_t>(i * 4 + system->GetInstanceID() * 977);
-            const float lifetime = std::max(system->startLifetime, 0.01f) * (0.7f + 0.3f * Hash01(seed));
-            if (t >= lifetime) continue;
-            const float f = t / lifetime;
-            // A direction within `spread` of the forward, evenly over the cap's area.
-            const float cosTheta = 1.0f - Hash01(seed + 1) * (1.0f - std::cos(spread));
-            const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-            const float phi = 6.2831853f * Hash01(seed + 2);
-            const Vector3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
-            const float speed = system->startSpeed * (0.6f + 0.4f * Hash01(seed + 3));
-            // Drag slows the burst down as it ages.
-            const float travelled = speed * t * (1.0f - 0.5f * f);
-            const Vector3 position = origin + rotation * local * travelled +
-                                     Vector3(0.0f, -4.905f * system->gravityModifier * t * t, 0.0f);
-            Color c = system->startColor;
-            c.a *= 1.0f - f * f;
-            push(position, system->startSize * (1.0f - 0.6f * f), c);
+    {
+        const Stopwatch own(ownMilliseconds_);
+        particleData_.clear();
+        const auto push = [this](const Vector3& p, float size, const Color& c) {
+            for (int corner = 0; corner < 6; ++corner) {
+                particleData_.insert(particleData_.end(), {p.x, p.y, p.z, size, c.r, c.g, c.b, c.a});
+            }
+        };
+        for (const Ref<ParticleSystem>& ref : RenderList::Of(world_).particles().items()) {
+            ParticleSystem* system = ref.Get();
+            if (system == nullptr || !system->IsPlaying()) continue;
+            const float t = system->time();
+            const Transform& transform = system->GetTransform();
+            const Vector3 origin = transform.position();
+            const Quaternion rotation = transform.rotation();
+            const int count = std::clamp(system->burstCount, 0, kMaxParticlesPerSystem);
+            const float spread = glm::radians(std::clamp(system->shapeAngle, 0.0f, 180.0f));
+            for (int i = 0; i < count; ++i) {
+                const auto seed = static_cast<std::uint32_t>(i * 4 + system->GetInstanceID() * 977);
+                const float lifetime = std::max(system->startLifetime, 0.01f) * (0.7f + 0.3f * Hash01(seed));
+                if (t >= lifetime) continue;
+                const float f = t / lifetime;
+                // A direction within `spread` of the forward, evenly over the cap's area.
+                const float cosTheta = 1.0f - Hash01(seed + 1) * (1.0f - std::cos(spread));
+                const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+                const float phi = 6.2831853f * Hash01(seed + 2);
+                const Vector3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+                const float speed = system->startSpeed * (0.6f + 0.4f * Hash01(seed + 3));
+                // Drag slows the burst down as it ages.
+                const float travelled = speed * t * (1.0f - 0.5f * f);
+                const Vector3 position = origin + rotation * local * travelled +
+                                         Vector3(0.0f, -4.905f * system->gravityModifier * t * t, 0.0f);
+                Color c = system->startColor;
+                c.a *= 1.0f - f * f;
+                push(position, system->startSize * (1.0f - 0.6f * f), c);
+            }
         }
     }
     if (particleData_.empty()) return;
@@ -718,10 +717,7 @@ void GlRenderer::DrawParticles(const Camera& camera) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao_);
-    {
-        const DriverTimer timer(stats_.driverMilliseconds);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / kParticleFloats));
-    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / kParticleFloats));
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -778,12 +774,9 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height) {
         }
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         glUniform1i(uiShading_, batch.shading == UiShading::DistanceText ? 1 : 0);
-        {
-            const DriverTimer timer(stats_.driverMilliseconds);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) *
-                                                         sizeof(std::uint32_t)));
-        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) *
+                                                     sizeof(std::uint32_t)));
         ++stats_.drawCalls;
         ++stats_.uiBatches;
     }
@@ -838,6 +831,8 @@ void GlRenderer::Render() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    ownMilliseconds_ = 0.0;
+    std::optional<Stopwatch> selecting(std::in_place, ownMilliseconds_);
     RenderList& list = RenderList::Of(world_);
     // As `Camera::Main`, from the enabled ones: the first flagged main, else the first.
     Camera* camera = nullptr;
@@ -850,11 +845,15 @@ void GlRenderer::Render() {
             break;
         }
     }
+    selecting.reset();
     if (camera != nullptr) {
         DrawBackground(*camera);
         const Transform& ct = camera->GetTransform();
         viewProjection_ = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        CollectRenderers(ct.position(), ct.forward());
+        {
+            const Stopwatch own(ownMilliseconds_);
+            CollectRenderers(ct.position(), ct.forward());
+        }
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -886,11 +885,18 @@ void GlRenderer::Render() {
         glDisable(GL_CULL_FACE);
     }
 
-    DrawUi(UiDrawQueue::Of(world_).Build(), width, height);
+    const UiDrawList* ui = nullptr;
+    {
+        const Stopwatch own(ownMilliseconds_);
+        ui = &UiDrawQueue::Of(world_).Build();
+    }
+    DrawUi(*ui, width, height);
     // What follows waits for the driver to finish the picture (a software driver draws it
     // here); it is not submission.
-    stats_.submitMilliseconds =
+    const double total =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_.submitMilliseconds = ownMilliseconds_;
+    stats_.driverMilliseconds = std::max(total - ownMilliseconds_, 0.0);
 
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);

@@ -10,10 +10,11 @@ struct RenderStats {
     int uiBatches = 0;          ///< draw calls of the UI pass
     int instances = 0;          ///< mesh instances drawn (one per renderer and submesh)
     int uploadedInstances = 0;  ///< instances whose data went to the GPU this frame
-    /// CPU time of preparing and issuing the frame, up to the hand-over of the finished picture.
+    /// CPU time of the renderer's own work for the frame: choosing the camera and light, walking
+    /// the render list, filling instance data, sorting, particles, building the UI list.
     double submitMilliseconds = 0.0;
-    /// The part of `submitMilliseconds` spent inside the driver's draw calls: a software driver
-    /// transforms the vertices there, so this is the emulated GPU's work, not the game's.
+    /// Time inside the GL calls of the frame, up to the hand-over of the picture. A software
+    /// driver transforms vertices and waits for its previous frame there: the emulated GPU's work.
     double driverMilliseconds = 0.0;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PictureDecoder.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerInput.h"
 
@@ -179,6 +180,25 @@ TEST_F(WindowHostTest, F3ShowsTheFrameTimesAndHidesThemAgain) {
     ASSERT_TRUE(host->RunFrame());
     EXPECT_FALSE(host->overlayShown());
     EXPECT_EQ(world.FindObjectOfType<engine::Label>(), nullptr);
+}
+
+TEST_F(WindowHostTest, AResizedWindowResizesTheScreenAndTheScreenshot) {
+    testing_support::TempFolder folder;
+    cubeshot::WindowOptions options;
+    options.screenshot = (folder / "resized.png").string();
+    options.screenshotAt = 2;
+    options.safeArea = {4, 10, 6, 20};
+    auto host = MakeHost(options);
+    ASSERT_TRUE(host->RunFrame());
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->id()), 60, 100);
+    EXPECT_FALSE(host->RunFrame());  // the screenshot frame
+    EXPECT_EQ(engine::Screen::Of(world).width(), 60);
+    EXPECT_EQ(engine::Screen::Of(world).height(), 100);
+    EXPECT_EQ(engine::Screen::Of(world).safeArea(), engine::Vector4(4, 20, 50, 70));
+    auto picture = engine::LoadPictureFile(options.screenshot, 4096);
+    ASSERT_TRUE(picture) << picture.Error();
+    EXPECT_EQ(picture.Value()->width(), 60);
+    EXPECT_EQ(picture.Value()->height(), 100);
 }
 
 TEST(FramePacerTest, StepsFollowRealTimeAndNeverRunAhead) {
