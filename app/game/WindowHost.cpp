@@ -76,6 +76,18 @@ void WindowHost::SetPaused(bool paused) {
     world_.SendApplicationPause(paused);
 }
 
+void WindowHost::SetFingerKey(engine::WindowEvent::Key key, bool held) {
+    using Key = engine::WindowEvent::Key;
+    if (key != Key::ExtraFinger1 && key != Key::ExtraFinger2 && key != Key::ExtraFinger3) return;
+    const int bit = 1 << (static_cast<int>(key) - static_cast<int>(Key::ExtraFinger1));
+    heldFingerKeys_ = held ? (heldFingerKeys_ | bit) : (heldFingerKeys_ & ~bit);
+    // The largest key held counts: holding 3 is three extra fingers.
+    int extra = 0;
+    for (int i = 0; i < 3; ++i)
+        if ((heldFingerKeys_ & (1 << i)) != 0) extra = i + 1;
+    engine::PointerInput::Of(world_).SetSimulatedTouches(extra);
+}
+
 void WindowHost::End() {
     if (ended_) return;
     ended_ = true;
@@ -107,6 +119,10 @@ void WindowHost::Handle(const engine::WindowEvent& event) {
             if (event.key == Key::Escape) quitRequested_ = true;
             if (event.key == Key::F3) overlay_.Toggle();
             if (event.key == Key::F12) screenshotRequested_ = true;
+            SetFingerKey(event.key, true);
+            break;
+        case Kind::KeyUp:
+            SetFingerKey(event.key, false);
             break;
         case Kind::Pointer: {
             auto& input = engine::PointerInput::Of(world_);

@@ -44,6 +44,8 @@ int RunWindowed(const WindowOptions& options);
 ///      loss and minimising send the application pause (true) once, regaining focus sends false;
 ///      closing the window or Esc sends pause (unless paused already) and then quit; F3 toggles
 ///      the frame-time overlay (`FrameTimeOverlay`), F12 saves a screenshot into the data folder;
+///      holding 1, 2 or 3 adds that many simulated fingers to the touch count (multi-finger
+///      gestures on the desktop);
 ///   2. the fixed steps of 1/60 s that are due (`FramePacer`); only the last one draws;
 ///   3. the screenshot of `screenshotAt`, then the swap.
 /// When no step is due it sleeps instead, which caps the loop at 60 frames a second.
@@ -71,6 +73,7 @@ public:
 private:
     void Handle(const engine::WindowEvent& event);
     void SetPaused(bool paused);
+    void SetFingerKey(engine::WindowEvent::Key key, bool held);
     void End();
     bool WriteScreenshot(const std::string& path);
     void SaveScreenshotToDataFolder();
@@ -89,6 +92,7 @@ private:
     bool failed_ = false;
     FrameTimeOverlay overlay_;
     bool screenshotRequested_ = false;
+    int heldFingerKeys_ = 0;  ///< bit i: the key of i + 1 extra fingers is held
     double lastFrameStart_ = -1.0;
 };
 

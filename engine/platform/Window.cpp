@@ -31,6 +31,12 @@ WindowEvent::Key KeyOf(SDL_Keycode key) {
             return WindowEvent::Key::F3;
         case SDLK_F12:
             return WindowEvent::Key::F12;
+        case SDLK_1:
+            return WindowEvent::Key::ExtraFinger1;
+        case SDLK_2:
+            return WindowEvent::Key::ExtraFinger2;
+        case SDLK_3:
+            return WindowEvent::Key::ExtraFinger3;
         default:
             return WindowEvent::Key::Other;
     }
@@ -150,6 +156,10 @@ void Window::Translate(const SDL_Event& event, std::vector<WindowEvent>& events)
         case SDL_KEYDOWN:
             if (event.key.repeat != 0) return;
             out.kind = WindowEvent::Kind::KeyDown;
+            out.key = KeyOf(event.key.keysym.sym);
+            break;
+        case SDL_KEYUP:
+            out.kind = WindowEvent::Kind::KeyUp;
             out.key = KeyOf(event.key.keysym.sym);
             break;
         case SDL_FINGERDOWN:

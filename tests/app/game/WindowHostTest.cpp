@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppEnvironment.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/Screen.h"
@@ -62,9 +64,9 @@ protected:
         event.window.event = static_cast<Uint8>(id);
         SDL_PushEvent(&event);
     }
-    void PushKey(SDL_Keycode key) {
+    void PushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN) {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
+        event.type = type;
         event.key.windowID = window->id();
         event.key.keysym.sym = key;
         SDL_PushEvent(&event);
@@ -165,6 +167,40 @@ TEST_F(WindowHostTest, TheMouseAsATouchReachesThePointerInput) {
     ASSERT_TRUE(host->RunFrame());
     EXPECT_FALSE(input.IsPressed(0));
     EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(WindowHostTest, HeldDigitKeysAddSimulatedFingers) {
+    auto host = MakeHost();
+    auto& input = engine::PointerInput::Of(world);
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    PushKey(SDLK_3);
+    ASSERT_TRUE(host->RunFrame());
+    EXPECT_EQ(input.touchCount(), 4);  // the four-finger gesture from a mouse and a key
+    PushKey(SDLK_1);
+    PushKey(SDLK_3, SDL_KEYUP);
+    ASSERT_TRUE(host->RunFrame());
+    EXPECT_EQ(input.touchCount(), 2);
+    PushKey(SDLK_1, SDL_KEYUP);
+    ASSERT_TRUE(host->RunFrame());
+    EXPECT_EQ(input.touchCount(), 1);
+}
+
+TEST_F(WindowHostTest, F12SavesAScreenshotIntoTheDataFolder) {
+    testing_support::TempFolder folder;
+    world.AddSystem<engine::AppEnvironment>(engine::DataFolder(folder.Path()));
+    auto host = MakeHost();
+    PushKey(SDLK_F12);
+    ASSERT_TRUE(host->RunFrame());
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("screenshot-", 0) != 0 || entry.path().extension() != ".png") continue;
+        ++pictures;
+        auto picture = engine::LoadPictureFile(entry.path().string(), 4096);
+        ASSERT_TRUE(picture) << picture.Error();
+        EXPECT_EQ(picture.Value()->width(), 90);
+    }
+    EXPECT_EQ(pictures, 1);
 }
 
 TEST_F(WindowHostTest, F3ShowsTheFrameTimesAndHidesThemAgain) {
