@@ -507,8 +507,12 @@ void GlRenderer::CollectRenderers(const Vector3& cameraPosition, const Vector3& 
     int lastSubMesh = -1;
     GpuMesh* lastGpu = nullptr;
 
-    for (const Ref<MeshRenderer>& ref : RenderList::Of(world_).renderers().items()) {
-        MeshRenderer* renderer = ref.Get();
+    const auto& renderers = RenderList::Of(world_).renderers().items();
+    for (std::size_t r = 0; r < renderers.size(); ++r) {
+        // The walk is bound by cache misses on scattered components: ask for the next ones early.
+        // A prefetch never faults, so the address of an object that may have died is harmless.
+        if (r + 8 < renderers.size()) __builtin_prefetch(renderers[r + 8].Identity());
+        MeshRenderer* renderer = renderers[r].Get();
         if (renderer == nullptr) continue;
         SceneObject& object = renderer->GetSceneObject();
         const MeshFilter* filter = object.GetComponent<MeshFilter>();
