@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UiDrawList.h"
@@ -134,6 +135,24 @@ TEST_F(GlRendererTest, CubesOfOneMeshCostOneDrawCallAndOnlyMovedOnesAreUploaded)
     StepFrames(1);
     EXPECT_EQ(renderer->stats().instances, 99);
     EXPECT_EQ(renderer->stats().uploadedInstances, 1);
+}
+
+TEST_F(GlRendererTest, APlayingParticleSystemDrawsCameraFacingQuadsUntilItsParticlesDie) {
+    auto* burst = world->CreateObject("Burst")->AddComponent<engine::ParticleSystem>();
+    burst->startColor = Color(1, 1, 1, 1);
+    burst->startSpeed = 0.0f;  // every particle stays on the centre
+    burst->startSize = 1.0f;
+    burst->startLifetime = 0.5f;
+    burst->burstCount = 4;
+    burst->SetDuration(2.0f);
+    StepFrames(1);
+    const Rgb lit = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(lit.r, 200);  // white added over the gradient's blue-green
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    StepSeconds(0.6f);  // past every particle's lifetime, still playing
+    EXPECT_TRUE(burst->IsPlaying());
+    EXPECT_LT(Pixel(kWidth / 2, kHeight / 2).r, 10);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
 TEST_F(GlRendererTest, TheUiIsDrawnOverTheSceneInScreenPixels) {
