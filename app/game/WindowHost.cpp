@@ -1,5 +1,6 @@
 #include "app/game/WindowHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -153,7 +154,8 @@ bool WindowHost::RunFrame() {
     }
 
     const double now = clock_.now();
-    const int steps = pacer_.StepsDue(now);
+    const int due = pacer_.StepsDue(now);
+    const int steps = options_.lockstep ? std::min(due, 1) : due;
     if (steps == 0) {
         clock_.sleep(pacer_.WaitTime(now));
         return true;

@@ -30,6 +30,9 @@ struct WindowOptions {
     /// A PNG of frame `screenshotAt` (counted from 1) is written here, and the run ends.
     std::string screenshot;
     int screenshotAt = 1;
+    /// One step per displayed frame (dropping catch-up steps), so that frame N always shows
+    /// N / 60 s of game time: screenshot runs give the same picture on a slow machine.
+    bool lockstep = false;
     /// Pixels hidden at the left, top, right and bottom (a simulated notch).
     std::array<float, 4> safeArea{0.0f, 0.0f, 0.0f, 0.0f};
     int samples = 4;

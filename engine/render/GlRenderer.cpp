@@ -94,7 +94,7 @@ out float vHeight;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vHeight = corner.y * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
@@ -572,8 +572,12 @@ void GlRenderer::CollectRenderers(const Vector3& cameraPosition, const Vector3& 
 }
 
 void GlRenderer::DrawBackground(const Camera& camera) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque pass, behind it: the pixels the floor and the sculpture cover are
+    // not shaded twice (a software driver's frame is bound by its fragments).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glUseProgram(backgroundProgram_.id());
     const Color& top = camera.backgroundColor();
     const Color& bottom = camera.backgroundBottomColor();
@@ -582,6 +586,7 @@ void GlRenderer::DrawBackground(const Camera& camera) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawOpaque() {
@@ -851,7 +856,6 @@ void GlRenderer::Render() {
     }
     selecting.reset();
     if (camera != nullptr) {
-        DrawBackground(*camera);
         const Transform& ct = camera->GetTransform();
         viewProjection_ = camera->projectionMatrix() * camera->worldToCameraMatrix();
         {
@@ -884,6 +888,9 @@ void GlRenderer::Render() {
         glUniform3f(sceneUniforms_.cameraPosition, eye.x, eye.y, eye.z);
         glVertexAttrib4f(kVertexColor, 1.0f, 1.0f, 1.0f, 1.0f);
         DrawOpaque();
+        DrawBackground(*camera);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(sceneProgram_.id());
         DrawTransparent();
         DrawParticles(*camera);
         glDisable(GL_CULL_FACE);

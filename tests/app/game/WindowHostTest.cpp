@@ -147,6 +147,18 @@ TEST_F(WindowHostTest, TheScreenshotIsAPngOfTheWindowsSizeAndEndsTheRun) {
     EXPECT_EQ(calls, (std::vector<std::string>{"pause", "quit"}));
 }
 
+TEST_F(WindowHostTest, LockstepShowsOneStepPerFrameWhateverTheClock) {
+    cubeshot::WindowOptions options;
+    options.frames = 5;
+    options.lockstep = true;
+    auto now = std::make_shared<double>(0.0);
+    // A slow display: 1/20 s a frame, three steps due each time.
+    WindowHost host(world, *window, *renderer, options, {[now] { return *now += 0.05; }, [](double) {}});
+    EXPECT_EQ(host.Run(), 0);
+    EXPECT_EQ(world.GetTime().frameCount(), 5);
+    EXPECT_NEAR(world.GetTime().time(), 5.0f / 60.0f, 1e-4f);
+}
+
 TEST_F(WindowHostTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     cubeshot::WindowOptions options;
     options.screenshot = "/nonexistent-folder/shot.png";
