@@ -5,7 +5,6 @@
 #include <link.h>
 
 #include <epoxy/gl.h>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -42,17 +41,15 @@ WindowEvent::Key KeyOf(SDL_Keycode key) {
     }
 }
 
-// Keeps the GL driver's libraries loaded until the process ends. EGL unloads them at exit,
-// before the leak checker runs, and the driver's one-off allocations then show as leaks of an
-// unknown module that no suppression can name.
-void PinGlDriver() {
+// Keeps every library loaded so far (the GL driver's among them) until the process ends. EGL
+// unloads the driver at exit, before the leak checker runs: its one-off allocations then show as
+// leaks of an unknown module, and the thread-local storage of an unloaded library crashes the
+// checker's thread walk.
+void PinLoadedLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) -> int {
             const char* name = info->dlpi_name;
-            if (name != nullptr &&
-                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr ||
-                 std::strstr(name, "libLLVM") != nullptr))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (name != nullptr && name[0] != '\0') dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
@@ -99,7 +96,7 @@ Result<std::unique_ptr<Window>> Window::Open(const Options& options) {
         return R::Fail("cannot open a window with an OpenGL context: " + lastError);
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
-    PinGlDriver();
+    PinLoadedLibraries();
     // Offscreen and virtual displays have no vsync; the host caps the frame rate itself then.
     window->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_GL_GetDrawableSize(window->window_, &window->width_, &window->height_);
@@ -107,6 +104,7 @@ Result<std::unique_ptr<Window>> Window::Open(const Options& options) {
 }
 
 Window::~Window() {
+    PinLoadedLibraries();  // the driver may have loaded more while drawing
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     // The video system stays up until the process ends: shutting it down unloads the GL driver,
