@@ -515,7 +515,7 @@ void GlRenderer::CollectRenderers(const Vector3& cameraPosition, const Vector3& 
         MeshRenderer* renderer = renderers[r].Get();
         if (renderer == nullptr) continue;
         SceneObject& object = renderer->GetSceneObject();
-        const MeshFilter* filter = object.GetComponent<MeshFilter>();
+        const MeshFilter* filter = renderer->filter();
         if (filter == nullptr || !filter->sharedMesh()) continue;
         const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
         const auto& materials = renderer->sharedMaterials();

@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {
@@ -17,6 +19,13 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     ownsFirst_ = false;
+}
+
+MeshFilter* MeshRenderer::filter() const {
+    if (MeshFilter* known = filter_.Get()) return known;
+    MeshFilter* found = GetSceneObject().GetComponent<MeshFilter>();
+    filter_ = found;
+    return found;
 }
 
 void MeshRenderer::OnEnable() {
