@@ -9,6 +9,7 @@
 #include "game/progression/ProgressionContent.h"
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
+#include "tools/debug/DebugContent.h"
 #include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
@@ -22,6 +23,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
     RegisterServicesContent(types);
+    RegisterDebugContent(types);
     types.RegisterComponent<WeaponRange>("WeaponRange");
 }
 

@@ -7,6 +7,7 @@
 #include "app/bootstrap/GameBootstrap.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace cubeshot {
 namespace {
@@ -24,8 +25,9 @@ int RunHeadless(const HeadlessOptions& options) {
     });
     int exitCode = 0;
     {
-        GameBootstrap game({options.seed, options.dataDir, options.contentDir});
+        GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
         engine::World& world = game.World();
+        world.AddSystem<engine::NullRenderer>();
 
         // The start scene is required: without it the game stops with its message (logged).
         const std::string scene = options.scene.empty() ? GameBootstrap::kStartScene : options.scene;

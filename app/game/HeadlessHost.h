@@ -17,6 +17,8 @@ struct HeadlessOptions {
     int autoplay = 0;
     /// The bot takes the reward paths.
     bool botRewards = false;
+    /// Makes the developer menu available.
+    bool debugMenu = false;
 };
 
 /// Runs the game without a window: builds the world and the start scene, steps `frames`

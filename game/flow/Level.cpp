@@ -37,8 +37,8 @@ void Level::ValidateLevelObjects() {
     if (!levelObjects.cubeHoleManager) engine::Log::Error("Cube hole manager is missing on level", this);
 }
 
-void Level::Setup(SerializedObservableData<float>& currentLevelDestructionProgress) {
-    currentLevelDestructionProgress.Value(0.0f);
+void Level::Setup(std::shared_ptr<SerializedObservableData<float>> currentLevelDestructionProgress) {
+    if (currentLevelDestructionProgress != nullptr) currentLevelDestructionProgress->Value(0.0f);
     MC::Instance().GetSingleComponent(this, eventSystem, true);
 
     auto* controller = GetSceneObject().GetComponentInChildren<DestructionController>(true);

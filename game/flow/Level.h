@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/content/Fields.h"
@@ -32,9 +33,9 @@ class Level final : public engine::ComponentOf<Level>, public ISingleComponent {
 public:
     LevelEndEvent LevelEndCallback;
 
-    /// By the level flow when the scene has become active. `progress` is the level record's
-    /// field, which outlives the level.
-    void Setup(SerializedObservableData<float>& currentLevelDestructionProgress);
+    /// By the level flow when the scene has become active, with the level record's progress
+    /// value (shared with its record, so it never dangles).
+    void Setup(std::shared_ptr<SerializedObservableData<float>> currentLevelDestructionProgress);
     void StartGame();
     /// Restart in place (also the way back to the main menu): weapon, cubes, holes, earnings and
     /// the view point back to the start. The holes stay off until `StartGame`.

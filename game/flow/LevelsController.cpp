@@ -42,6 +42,12 @@ LevelsDb* LevelsController::Db() const {
     return db;
 }
 
+std::shared_ptr<SerializedObservableData<float>> LevelsController::Progress() const {
+    std::shared_ptr<LevelsDb> db;
+    if (!MC::Instance().GetSingleComponent(this, db, true) || db == nullptr) return nullptr;
+    return {db, &db->currentLevelDestructionProgress};
+}
+
 void LevelsController::Setup(LevelsDb& /*levelsDb*/) {
     MC::Instance().GetSingleComponent(this, eventSystem, true);
     if (auto* bus = Bus()) bus->HandleChangeGameState(GameState::Initialization);
@@ -73,14 +79,14 @@ void LevelsController::SetupCurrentLevel() {
     Level* level = nullptr;
     MC::Instance().GetSingleComponent(this, level, true);
     currentLevel = engine::Ref<Level>(level);
-    LevelsDb* db = Db();
-    if (level == nullptr || db == nullptr) {
+    auto progress = Progress();
+    if (level == nullptr || progress == nullptr) {
         engine::Log::Error(
             fmt::format("The scene {0} holds no Level: nothing to play", GetWorld().ActiveScene().name),
             this);
         return;
     }
-    level->Setup(db->currentLevelDestructionProgress);
+    level->Setup(std::move(progress));
     level->LevelEndCallback.Subscribe(this, &LevelsController::HandleLevelEndCallback);
     if (auto* bus = Bus()) bus->HandleChangeGameState(GameState::MainMenu);
 }
@@ -159,7 +165,7 @@ void LevelsController::LoadFailed(const std::string& sceneName, const std::strin
         cacheAsyncOperation = nullptr;
     // Back to the menu on the level that is still loaded, so the player can go on.
     if (auto* level = currentLevel.Get()) {
-        if (auto* db = Db()) level->Setup(db->currentLevelDestructionProgress);
+        level->Setup(Progress());
         if (auto* bus = Bus()) {
             bus->HandleChangeLevelLoadingState(LevelLoadingState::Loaded);
             bus->HandleChangeGameState(GameState::MainMenu);

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "framework/ISingleComponent.h"
+#include "framework/SerializedObservableData.h"
 #include "game/flow/ClickType.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/flow/LevelResult.h"
@@ -72,6 +73,8 @@ private:
                                                     std::shared_ptr<engine::SceneLoadOperation> operation);
 
     LevelsDb* Db() const;
+    /// The record's progress value, sharing the record's life; null without a record.
+    std::shared_ptr<SerializedObservableData<float>> Progress() const;
     GameEventSystem* Bus() const { return eventSystem.Get(); }
 
     std::vector<std::string> levelScenesNames;

@@ -10,7 +10,7 @@ void SkinsController::Awake() {
 }
 
 void SkinsController::Setup() {
-    MC::Instance().GetSingleComponent<PlayerDb>(this, playerDb, true);
+    playerDb.Find(this, true);
     if (auto* old = eventSystem.Get()) old->LevelCompleteWithResultCallback.Unsubscribe(this, &SkinsController::CheckGenerateSkin);
     MC::Instance().GetSingleComponent(this, eventSystem, true);
     if (auto* bus = eventSystem.Get()) bus->LevelCompleteWithResultCallback.Subscribe(this, &SkinsController::CheckGenerateSkin);
@@ -25,11 +25,12 @@ void SkinsController::CheckGenerateSkin() {
 }
 
 engine::Ref<engine::SceneObject> SkinsController::GetCurrentSkinTemplate() const {
-    if (playerDb == nullptr) return {};
-    const auto entry = skinConfigsData.find(playerDb->currentWeaponType);
+    const auto player = playerDb.Get(this);
+    if (!player) return {};
+    const auto entry = skinConfigsData.find(player->currentWeaponType);
     if (entry == skinConfigsData.end()) return {};
     for (const auto& skin : entry->second)
-        if (skin && skin->Id() == playerDb->currentWeaponSkinId) return skin->Template();
+        if (skin && skin->Id() == player->currentWeaponSkinId) return skin->Template();
     return {};
 }
 
