@@ -255,10 +255,10 @@ LEVELS = [
     ("level06_icecream", ice_cream, 26),
     ("level07_fish", fish, 30),
     ("level08_tree", tree, 32),
-    ("level09_house", house, 36),
+    ("level09_house", house, 28),
     ("level10_rocket", rocket, 40),
-    ("level11_cat", cat, 44),
-    ("level12_planet", planet, 48),
+    ("level11_cat", cat, 32),
+    ("level12_planet", planet, 42),
 ]
 
 

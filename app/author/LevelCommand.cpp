@@ -117,7 +117,7 @@ std::string HoleObject(const Rect& h, int index, int id) {
         Vec(kRim, 0.1f, h.sz()));
     return fmt::format(
         R"(        {{"name": "Hole {}", "layer": {}, "position": {}, "components": [
-          {{"type": "BoxCollider", "fields": {{"size": {}}}}},
+          {{"type": "BoxCollider", "fields": {{"isTrigger": true, "size": {}}}}},
           {{"type": "CubeHole", "id": {}}}],
          "children": [
           {{"name": "Pit", "position": [0, -0.1, 0], "scale": {}, "components": [
@@ -144,8 +144,8 @@ std::string PhysicsSettingsObject() {
         pairs);
 }
 
-// The weapon and what aims it: the weapon point in the sculpture's plane (the aim plane), the
-// five weapon templates placed near the camera's bottom edge, the camera target, the view point
+// The weapon and what aims it: the weapon point in the sculpture's plane (the aim plane) under
+// the sculpture, the five weapon templates spawned at it, the camera target, the view point
 // and the canvas with the full-screen touch surface and the crosshair.
 struct Rig {
     std::string levelComponents;  // on the level's object
@@ -153,29 +153,24 @@ struct Rig {
     std::string topObjects;
 };
 
-Rig PlayerRig(float lookY, float cameraY, float distance, float tiltDegrees) {
+Rig PlayerRig(float weaponY, float sculptureBase) {
     Rig rig;
     rig.levelComponents = R"(,
       {"type": "WeaponManager", "id": 3, "fields": {"weaponSpawnPoint": {"ref": 5}, "weaponTemplates": {"values": [
         {"key": 0, "value": {"ref": 30}}, {"key": 1, "value": {"ref": 31}}, {"key": 2, "value": {"ref": 32}},
         {"key": 3, "value": {"ref": 33}}, {"key": 4, "value": {"ref": 34}}]}}},
       {"type": "WeaponSessionManager", "id": 4, "fields": {"upgradeConfig": "Upgrades/WeaponUpgradeConfig", "weaponManager": {"ref": 3}}})";
-    // The weapon stands 16 units in front of the camera, a little under its line of sight.
-    const float tilt = tiltDegrees * 3.14159265f / 180.0f;
-    constexpr float kWeaponDistance = 16.0f;
-    const float weaponY = cameraY - kWeaponDistance * std::sin(tilt) - 3.2f;
-    const float weaponZ = -distance + kWeaponDistance * std::cos(tilt);
-    const std::string local = Vec(0.0f, weaponY - lookY, weaponZ);
+    const std::string local = Vec(0.0f, 0.0f, 0.0f);
     std::string templates;
     const char* names[] = {"Pistol", "Shotgun", "Riffle", "Browning", "Rpg"};
     for (int i = 0; i < 5; ++i)
-        templates += fmt::format(R"({}{{"template": "Weapons/{}", "id": {}, "position": {}}})", i == 0 ? "" : ", ",
-                                 names[i], 30 + i, local);
+        templates += fmt::format(R"({}{{"template": "Weapons/{}", "id": {}, "position": {}}})",
+                                 i == 0 ? "" : ", ", names[i], 30 + i, local);
     rig.levelChildren = fmt::format(
         R"(,
         {{"name": "WeaponPoint", "id": 5, "position": {}}},
         {{"name": "WeaponTemplates", "active": false, "children": [{}]}})",
-        Vec(0, lookY, 0), templates);
+        Vec(0, weaponY, 0), templates);
     rig.topObjects = fmt::format(
         R"(,
     {{"name": "ViewPoint", "id": 6, "position": {}, "components": [{{"type": "CubeViewPoint", "fields": {{"cubePoint": {{"ref": 6}}}}}}]}},
@@ -195,7 +190,7 @@ Rig PlayerRig(float lookY, float cameraY, float distance, float tiltDegrees) {
         {{"type": "RectTransform", "fields": {{"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [540, 1100], "sizeDelta": [96, 96]}}}},
         {{"type": "Image", "fields": {{"sprite": "ui/crosshair", "raycastTarget": false}}}},
         {{"type": "CrosshairController", "fields": {{"crosshair": {{"ref": 9}}, "canvasRect": {{"ref": 8}}, "dragSpeed": 1.5}}}}]}}]}})",
-        Vec(0, lookY * 0.5f, 0));
+        Vec(0, sculptureBase, 0));
     return rig;
 }
 
@@ -225,15 +220,12 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
         return 2;
     }
     if (options.targetPercent < 1 || options.targetPercent > 100 || options.ammoDelay < 0.0f ||
-        options.cubeCost < 0 || options.cubeHealth < 1 || options.frontHoles < 0 || options.frontHoles > 8) {
+        options.cubeCost < 0 || options.cubeHealth < 1 || options.holes < 1 || options.holes > 8 ||
+        options.holeMargin < 0.0f || options.holeMargin > 10.0f) {
         std::fprintf(
             err,
             "cubeshot-author: out of range: --target-percent 1-100, --ammo-delay >= 0, --cube-cost >= 0, "
-            "--health >= 1, --front-holes 0-8\n");
-        return 2;
-    }
-    if (options.frontHoles == 0 && !options.backTrench) {
-        std::fprintf(err, "cubeshot-author: a level needs at least one hole\n");
+            "--health >= 1, --holes 1-8, --hole-margin 0-10\n");
         return 2;
     }
     std::vector<engine::Color> excluded;
@@ -278,34 +270,39 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "picture copied to %s\n", target.c_str());
     }
 
-    // The layout, in world units: the sculpture stands on z = 0, centred on x = 0.
+    // The layout, in world units. The game is played in the plane z = 0: the weapon stands low
+    // in it and shoots up into the sculpture above; knocked cubes fall past the weapon onto the
+    // floor (top at y = 0) and into the row of holes under the sculpture.
     const float width = static_cast<float>(w);
     const float height = static_cast<float>(h);
-    const int front = options.frontHoles;
+    // The weapons' muzzles are about 3.5 above their pivot; a bullet needs two frames of flight
+    // (2.3 units at the slowest) for its hits to register before it arrives.
+    constexpr float kWeaponY = 3.0f;
+    constexpr float kSculptureBase = kWeaponY + 8.0f;
+    constexpr float kHoleGap = 1.0f;
+    constexpr float kHoleDepth = 2.0f;  // half the holes' extent along z
+    const float rowWidth = width + 2.0f * options.holeMargin;
     const float holeSize =
-        options.holeSize > 0.0f
-            ? options.holeSize
-            : std::clamp(front > 0 ? width / (static_cast<float>(front) * 1.5f) : 5.0f, 3.0f, 8.0f);
-    const float gap = std::max(1.5f, holeSize * 0.4f);
+        (rowWidth - static_cast<float>(options.holes - 1) * kHoleGap) / static_cast<float>(options.holes);
     std::vector<Rect> holes;
-    constexpr float kFrontEdge = -1.2f;  // the sculpture's face is at z = -0.5
-    const float rowWidth =
-        static_cast<float>(front) * holeSize + static_cast<float>(std::max(front - 1, 0)) * gap;
-    for (int i = 0; i < front; ++i) {
-        const float x0 = -rowWidth / 2 + static_cast<float>(i) * (holeSize + gap);
-        holes.push_back({x0, kFrontEdge - holeSize, x0 + holeSize, kFrontEdge});
+    for (int i = 0; i < options.holes; ++i) {
+        const float x0 = -rowWidth / 2 + static_cast<float>(i) * (holeSize + kHoleGap);
+        holes.push_back({x0, -kHoleDepth, x0 + holeSize, kHoleDepth});
     }
-    if (options.backTrench) holes.push_back({-width / 2 - 1.0f, 1.2f, width / 2 + 1.0f, 1.2f + holeSize});
-    const float floorHalf = std::max(width / 2 + 14.0f, rowWidth / 2 + 10.0f);
-    const Rect floor{-floorHalf, -holeSize - 40.0f, floorHalf, holeSize + 30.0f};
+    const float floorHalf = rowWidth / 2 + 12.0f;
+    const Rect floor{-floorHalf, -30.0f, floorHalf, 20.0f};
 
-    // The camera frames the sculpture's width (plus a margin) in a portrait screen, looking a
-    // little down on it so the holes in front show.
+    // The camera frames the floor and the sculpture in a portrait screen. It looks straight along
+    // +z: the aim point lies at the weapon's depth along the camera's forward, which is the
+    // sculpture's plane only for an untilted camera.
     const float halfWidthFov =
         std::atan(std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f) * kPortraitAspect);
-    const float distance = std::max((width * 0.5f + 3.0f) / std::tan(halfWidthFov), height * 1.6f);
-    constexpr float kTilt = 12.0f;
-    const float lookY = height * 0.45f;
+    const float halfHeightFov = kFieldOfView * 0.5f * 3.14159265f / 180.0f;
+    const float top = kSculptureBase + height;
+    const float lookY = top * 0.5f;
+    const float distance = std::max((rowWidth * 0.5f + 1.5f) / std::tan(halfWidthFov),
+                                    (top * 0.5f + 3.0f) / std::tan(halfHeightFov));
+    constexpr float kTilt = 0.0f;
     const float cameraY = lookY + distance * std::tan(kTilt * 3.14159265f / 180.0f);
 
     std::string objects;
@@ -334,7 +331,7 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
         filters += "]";
     }
 
-    const Rig rig = PlayerRig(lookY, cameraY, distance, kTilt);
+    const Rig rig = PlayerRig(kWeaponY, kSculptureBase);
     std::string children;
     auto child = [&children](const std::string& text) {
         if (!children.empty()) children += ",\n";
@@ -345,7 +342,7 @@ int RunLevel(const LevelOptions& options, std::FILE* out, std::FILE* err) {
           {{"type": "Voxelizer", "fields": {{"imageToTrasform": "{}", "objReference": {{"template": "Cubes/Cube"}}, "excludeAlpha": true{}}}}},
           {{"type": "DestructionController", "fields": {{"cubeConfig": "Cubes/CubeConfig", "defaultCubeHealth": {}}}}},
           {{"type": "SculptureAuthoring"}}]}})",
-        Vec(0.5f, height / 2 + 0.5f, 0), resource, filters, options.cubeHealth));
+        Vec(0.5f, kSculptureBase + height / 2, 0), resource, filters, options.cubeHealth));
     int index = 1;
     for (const Rect& hole : holes) {
         child(HoleObject(hole, index, 100 + index));

@@ -23,11 +23,10 @@ struct LevelOptions {
     int cubeCost = 1;
     /// Health of every cube.
     int cubeHealth = 10;
-    /// Holes in the row in front of the sculpture (0 to 8), and their side; 0: from the width.
-    int frontHoles = 3;
-    float holeSize = 0.0f;
-    /// A trench behind the sculpture catches what the shots push back.
-    bool backTrench = true;
+    /// Holes in the row under the sculpture (1 to 8), a unit of floor between two of them.
+    int holes = 3;
+    /// How far the row reaches beyond the sculpture's sides (0 to 10).
+    float holeMargin = 2.0f;
     /// The voxelizer's filters, as for `voxelize`; clear pixels are always dropped.
     VoxelizeOptions filters;
     /// Replace an existing scene file.

@@ -37,10 +37,11 @@ int main(int argc, char** argv) {
     levelCommand->add_option("--cube-cost", level.cubeCost, "Money a cube pays in a hole")
         ->capture_default_str();
     levelCommand->add_option("--health", level.cubeHealth, "Health of every cube")->capture_default_str();
-    levelCommand->add_option("--front-holes", level.frontHoles, "Holes in front of the sculpture (0-8)")
+    levelCommand->add_option("--holes", level.holes, "Holes in the row under the sculpture (1-8)")
         ->capture_default_str();
-    levelCommand->add_option("--hole-size", level.holeSize, "Side of a hole (default: from the width)");
-    levelCommand->add_flag("!--no-back-trench", level.backTrench, "No trench behind the sculpture");
+    levelCommand
+        ->add_option("--hole-margin", level.holeMargin, "How far the row reaches beyond the sculpture")
+        ->capture_default_str();
     levelCommand->add_flag("--exclude-white", level.filters.excludeWhite, "Drop opaque white pixels");
     levelCommand->add_flag("--exclude-black", level.filters.excludeBlack, "Drop opaque black pixels");
     levelCommand

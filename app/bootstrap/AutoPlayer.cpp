@@ -15,6 +15,8 @@
 #include "game/destruction/DestructionController.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/weapons/CrosshairController.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponManager.h"
 #include "persistence/LevelsDb.h"
 #include "persistence/PlayerDb.h"
 
@@ -59,6 +61,7 @@ void AutoPlayer::Update() {
         if (state == GameState::Game && lastState_ != GameState::LoseResult) {
             shots_ = 0;
             playTime_ = 0.0f;
+            givenUp_.clear();
             if (auto* levels = Find<LevelsDb>()) levelNumber_ = levels->currentLevel + 1;
             moneyAtStart_ = player != nullptr ? player->moneyAmount.Value() : 0;
         }
@@ -108,7 +111,9 @@ void AutoPlayer::PickTarget() {
     std::vector<std::pair<float, Cube*>> near;
     for (const auto& ref : controller->AllCubes()) {
         Cube* cube = ref.Get();
-        if (cube == nullptr || !cube->CanHitting() || !cube->GetSceneObject().ActiveInHierarchy()) continue;
+        if (cube == nullptr || !cube->CanHitting() || !cube->GetSceneObject().ActiveInHierarchy() ||
+            givenUp_.contains(cube->GetSceneObject().GetInstanceID()))
+            continue;
         const engine::Vector3 screen = camera->WorldToScreenPoint(cube->GetTransform().position());
         const float d = glm::length(engine::Vector2(screen) - engine::Vector2(aim));
         near.emplace_back(d, cube);
@@ -121,12 +126,29 @@ void AutoPlayer::PickTarget() {
     target_ = engine::Ref<Cube>(near[static_cast<std::size_t>(pick)].second);
 }
 
+engine::Vector3 AutoPlayer::AimPointFor(const Cube& cube) const {
+    const engine::Vector3 centre = cube.GetTransform().position();
+    auto* manager = Find<WeaponManager>();
+    const Weapon* weapon = manager != nullptr ? manager->CurrentWeapon() : nullptr;
+    if (weapon == nullptr || weapon->BulletReleaseAnchor() == nullptr) return centre;
+    // The weapon turns its pivot towards the aim point, and the bullet leaves the muzzle along
+    // that direction: aim along the muzzle's line to the cube, as far out as the cube.
+    const engine::Vector3 pivot = weapon->GetTransform().position();
+    const engine::Vector3 muzzle = weapon->BulletReleaseAnchor()->position();
+    const engine::Vector3 towards = centre - muzzle;
+    const float length = glm::length(towards);
+    if (length < 1e-3f) return centre;
+    return pivot + towards / length * glm::length(centre - pivot);
+}
+
 void AutoPlayer::Play() {
     auto& pointer = engine::PointerInput::Of(world_);
     auto* player = Find<PlayerDb>();
     const bool hasAmmo = player != nullptr && player->currentAmmo.Value() > 0;
     Cube* cube = target_.Get();
     targetTime_ += kFrame;
+    if (cube != nullptr && cube->CanHitting() && targetTime_ > kTargetPatience)
+        givenUp_.insert(cube->GetSceneObject().GetInstanceID());
     if (cube == nullptr || !cube->CanHitting() || targetTime_ > kTargetPatience) {
         PickTarget();
         cube = target_.Get();
@@ -139,7 +161,8 @@ void AutoPlayer::Play() {
         return;
     }
     const engine::Screen& screen = engine::Screen::Of(world_);
-    const engine::Vector2 centre{static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.4f};
+    const engine::Vector2 centre{static_cast<float>(screen.width()) * 0.5f,
+                                 static_cast<float>(screen.height()) * 0.4f};
     if (!pressed_) {
         finger_ = centre;
         pointer.Press(0, finger_);
@@ -147,7 +170,7 @@ void AutoPlayer::Play() {
         return;
     }
     const engine::Vector2 aim(camera->WorldToScreenPoint(crosshair->GetCrosshairWorldPosition()));
-    const engine::Vector2 goal(camera->WorldToScreenPoint(cube->GetTransform().position()));
+    const engine::Vector2 goal(camera->WorldToScreenPoint(AimPointFor(*cube)));
     engine::Vector2 step = (goal - aim) / std::max(crosshair->dragSpeed, 0.01f);
     const float length = glm::length(step);
     if (length > kMaxStep) step *= kMaxStep / length;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -42,6 +43,8 @@ public:
 private:
     void Play();
     void PickTarget();
+    /// The aim point that sends a bullet from the muzzle through `cube`'s centre.
+    engine::Vector3 AimPointFor(const Cube& cube) const;
     void Report(bool won);
     void Click(int clickType);
     template <class T>
@@ -56,6 +59,9 @@ private:
     engine::Vector2 finger_{0.0f};
     engine::Ref<Cube> target_;
     float targetTime_ = 0.0f;
+    /// Instance ids of cubes given up on in this play session: an aim that does not reach a
+    /// cube would otherwise be picked again at once.
+    std::unordered_set<int> givenUp_;
     int shots_ = 0;
     int played_ = 0;
     int wins_ = 0;
