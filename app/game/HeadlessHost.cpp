@@ -6,6 +6,7 @@
 #include "app/bootstrap/AutoPlayer.h"
 #include "app/bootstrap/GameBootstrap.h"
 #include "engine/core/Log.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
@@ -28,6 +29,9 @@ int RunHeadless(const HeadlessOptions& options) {
         GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
         engine::World& world = game.World();
         world.AddSystem<engine::NullRenderer>();
+        // Seeded runs print the same lines on any machine: background loads finish in the frame
+        // that started them.
+        game.Scenes().SetWaitForLoads(true);
 
         // The start scene is required: without it the game stops with its message (logged).
         const std::string scene = options.scene.empty() ? GameBootstrap::kStartScene : options.scene;

@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     window.dataDir = options.dataDir;
     window.contentDir = options.contentDir;
     window.debugMenu = options.debugMenu;
+    window.autoplay = options.autoplay;
+    window.botRewards = options.botRewards;
     window.frames = app.count("--frames") > 0 ? options.frames : 0;
     window.lockstep = !window.screenshot.empty();
     if (safeArea.size() == 4) window.safeArea = {safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
