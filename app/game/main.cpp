@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/game/HeadlessHost.h"
+#include "app/game/PictureLevel.h"
 #include "app/game/WindowHost.h"
 
 namespace {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     app.add_option("--samples", window.samples, "Multisampling samples (default 4; 1 for none)")
         ->check(CLI::Range(1, 16));
     app.add_flag("--debug-menu", options.debugMenu, "Make the developer menu available");
+    std::string picture;
+    app.add_option("--picture", picture, "Play a PNG picture as a level at once (the save is not touched)");
     try {
         app.parse(argc, argv);
         if (!ParseSize(size, window.width, window.height))
@@ -62,6 +65,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.scene = window.scene;
+    // Held until the run ends: the copy of the content and the throw-away data folder.
+    std::unique_ptr<cubeshot::PictureLevel> pictureLevel;
+    if (!picture.empty()) {
+        pictureLevel = cubeshot::PictureLevel::Prepare(picture, options.contentDir, stderr);
+        if (!pictureLevel) return 2;
+        options.contentDir = pictureLevel->ContentDir();
+        options.dataDir = pictureLevel->DataDir();
+    }
     if (headless) return cubeshot::RunHeadless(options);
 
     window.seed = options.seed;
