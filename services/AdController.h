@@ -72,6 +72,7 @@ public:
         v.Field("adUnitIds", adUnitIds);
         v.Field("adsManager", adsManager);
     }
+    void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
 
     /// The three ad unit ids (a setting, never code).
     std::shared_ptr<AdUnitIds> adUnitIds;
