@@ -5,6 +5,7 @@
 #include "services/AdUnitIds.h"
 #include "services/AdsManager.h"
 #include "services/Advertisement.h"
+#include "services/SimulatedAdPanel.h"
 
 namespace cubeshot {
 
@@ -13,6 +14,7 @@ void RegisterServicesContent(engine::ContentTypes& types) {
     types.RegisterComponent<AdsManager>("AdsManager");
     types.RegisterComponent<AdController>("AdController");
     types.RegisterComponent<Advertisement>("Advertisement");
+    types.RegisterComponent<SimulatedAdPanel>("SimulatedAdPanel");
 }
 
 }  // namespace cubeshot
