@@ -168,7 +168,6 @@ void SimulatedAdNetwork::Advance(float seconds) {
         sinceStart_ += seconds;
         if (sinceStart_ < settings_.initializeDelay) return;
         initialized_ = true;
-        Log::Info("Simulated ad network initialised");
     }
 
     // Handlers may call Load or Show: walk a snapshot of the keys so the map may grow.
