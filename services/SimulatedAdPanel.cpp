@@ -75,8 +75,9 @@ void SimulatedAdPanel::Build() {
     closeRect.SetSizeDelta({220.0f, 80.0f});
     auto* closeImage = close->AddComponent<engine::Image>();
     closeImage->color = engine::Color{0.85f, 0.3f, 0.25f, 1.0f};
-    closeButton = close->AddComponent<engine::Button>();
-    closeButton->targetGraphic = closeImage;
+    auto* button = close->AddComponent<engine::Button>();
+    button->targetGraphic = closeImage;
+    closeButton = button;
     auto* closeText = world.CreateObject("Text", &close->GetTransform());
     Stretch(*closeText, {0.0f, 0.0f}, {1.0f, 1.0f});
     AddLabel(*closeText, kCloseText, 32.0f);
