@@ -8,7 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/ui/Label.h"
 #include "framework/MC.h"
+#include "game/progression/Tutorial.h"
 #include "services/AdController.h"
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 using namespace cubeshot;
 
 // The start scene's ad controller, with the host's simulated network, as the game runs it.
-TEST(StartSceneAdsTest, TheStartScenesAdControllerPaysARewardedVideoAfterItsTime) {
+TEST(StartSceneTest, TheStartScenesAdControllerPaysARewardedVideoAfterItsTime) {
     testing_support::TempFolder data;
     GameBootstrap game(
         {7, data.Path().string(), (std::filesystem::path(CUBESHOT_SOURCE_DIR) / "content").string()});
@@ -46,6 +48,20 @@ TEST(StartSceneAdsTest, TheStartScenesAdControllerPaysARewardedVideoAfterItsTime
     step(1.0f);
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_FALSE(game.Ads().IsShowingAd());
+}
+
+TEST(StartSceneTest, TheStartSceneCarriesTheTutorialWithItsHiddenHint) {
+    testing_support::TempFolder data;
+    GameBootstrap game(
+        {7, data.Path().string(), (std::filesystem::path(CUBESHOT_SOURCE_DIR) / "content").string()});
+    ASSERT_TRUE(game.LoadScene(GameBootstrap::kStartScene));
+    game.World().Step(1.0f / 60.0f);
+    Tutorial* tutorial = nullptr;
+    ASSERT_TRUE(MC::Instance().GetSingleComponent<Tutorial>(nullptr, tutorial, false));
+    const engine::SceneObject* hint = tutorial->hintUi.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->ActiveSelf());
+    EXPECT_NE(hint->GetComponentInChildren<engine::Label>(true), nullptr);
 }
 
 }  // namespace
