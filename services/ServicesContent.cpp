@@ -6,6 +6,7 @@
 #include "services/AdsManager.h"
 #include "services/Advertisement.h"
 #include "services/SimulatedAdPanel.h"
+#include "services/SimulatedHapticsMarker.h"
 
 namespace cubeshot {
 
@@ -15,6 +16,7 @@ void RegisterServicesContent(engine::ContentTypes& types) {
     types.RegisterComponent<AdController>("AdController");
     types.RegisterComponent<Advertisement>("Advertisement");
     types.RegisterComponent<SimulatedAdPanel>("SimulatedAdPanel");
+    types.RegisterComponent<SimulatedHapticsMarker>("SimulatedHapticsMarker");
 }
 
 }  // namespace cubeshot

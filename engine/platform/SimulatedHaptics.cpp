@@ -27,7 +27,7 @@ void SimulatedHaptics::PlayImpact(Impact impact) {
     if (index >= counts_.size()) return;
     ++counts_[index];
     if (logging_) Log::Info(fmt::format("Haptic: {} impact", ImpactName(impact)));
-    if (listener_) listener_(impact);
+    Played.Raise(impact);
 }
 
 }  // namespace engine

@@ -197,7 +197,7 @@ TEST(SimulatedHapticsTest, EachImpactIsCountedLoggedAndHeard) {
     engine::LogCapture log(false);
     engine::SimulatedHaptics haptics;
     int heard = 0;
-    haptics.SetListener([&](engine::Haptics::Impact) { ++heard; });
+    haptics.Played.Subscribe([&](engine::Haptics::Impact) { ++heard; });
     haptics.PlayImpact(engine::Haptics::Impact::Medium);
     haptics.PlayImpact(engine::Haptics::Impact::Medium);
     haptics.PlayImpact(engine::Haptics::Impact::Light);
