@@ -192,9 +192,8 @@ TEST_F(AdControllerTest, AResultForADestroyedRequesterDoesNothing) {
     Build(Settings());
     auto* requester = world->CreateObject("Shop view")->AddComponent<Requester>();
     bool called = false;
-    controller->TryShowRewarded(
-        RewardedViewed(engine::Ref<Requester>(requester), [&](bool) { called = true; }),
-        AdController::kUpgradePlacement);
+    controller->TryShowRewarded(RewardedViewed(requester, [&](bool) { called = true; }),
+                                AdController::kUpgradePlacement);
     world->Destroy(&requester->GetSceneObject());
     StepSeconds(3.0f);
     EXPECT_FALSE(called);
