@@ -217,6 +217,39 @@ TEST_F(AdControllerTest, AControllerDestroyedWithAnAdOnScreenDropsItsRequestWith
     EXPECT_EQ(network->OnRewardedAdHiddenEvent.ListenerCount(), 0u);
 }
 
+/// An SDK that reports a failed display inside the show call.
+class InstantFailureNetwork : public engine::AdNetwork {
+public:
+    bool IsInitialized() const override { return true; }
+    bool IsShowingAd() const override { return false; }
+    void LoadInterstitial(const std::string&) override {}
+    void LoadRewardedAd(const std::string&) override {}
+    void LoadBanner(const std::string&) override {}
+    bool IsInterstitialReady(const std::string&) const override { return true; }
+    bool IsRewardedAdReady(const std::string&) const override { return true; }
+    void ShowInterstitial(const std::string& unit, const std::string&) override {
+        Raise(OnInterstitialAdFailedToDisplayEvent, unit, engine::AdErrorInfo{}, engine::AdInfo{});
+    }
+    void ShowRewardedAd(const std::string& unit, const std::string&) override {
+        Raise(OnRewardedAdFailedToDisplayEvent, unit, engine::AdErrorInfo{}, engine::AdInfo{});
+    }
+};
+
+TEST_F(AdControllerTest, AFailureReportedInsideTheShowCallLeavesTheControllerIdle) {
+    world->AddSystem<InstantFailureNetwork>();
+    auto* object = world->CreateObject("Ads");
+    controller = object->AddComponent<AdController>();
+    auto* manager = object->AddComponent<AdsManager>();
+    manager->adUnitIds = std::make_shared<AdUnitIds>();
+    controller->adsManager = manager;
+    controller->Setup();
+    controller->TryShowRewarded(Rewarded(), AdController::kUpgradePlacement);
+    controller->TryShowInterstitial(Interstitial());
+    EXPECT_EQ(answers.rewarded, std::vector<bool>{false});
+    EXPECT_EQ(answers.interstitial, 1);
+    EXPECT_TRUE(Idle());
+}
+
 TEST_F(AdControllerTest, SetupTwiceSubscribesOnce) {
     Build(Settings());
     controller->Setup();
