@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Asset.h"
 #include "engine/core/World.h"
 #include "engine/platform/SimulatedHaptics.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +27,7 @@ void SimulatedHapticsMarker::Start() {
         rect->SetAnchoredPosition({12.0f, -12.0f});
         rect->SetSizeDelta({18.0f, 18.0f});
         auto* image = object->AddComponent<engine::Image>();
+        image->sprite = engine::LoadResource<engine::Texture2D>(world, "ui/circle");  // none: a square
         image->color = engine::Color{1.0f, 0.85f, 0.2f, 0.0f};
         image->raycastTarget = false;
         dot = image;
