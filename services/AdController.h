@@ -23,6 +23,11 @@ namespace cubeshot {
 /// comes before the request returns. While an ad is on screen both kinds of request are
 /// refused: the call returns false and its callback is never called.
 ///
+/// A result frees the controller before its callback runs, so the callback may ask for the next
+/// ad; an SDK that fails inside the show call leaves the controller idle. After `PrecacheAd`
+/// or `SetCanCallToAd(true)` during a show, a new request first answers the one it replaces
+/// (false, or the interstitial's call).
+///
 /// Callbacks carry a liveness handle of their requester (AdCallback): a result that arrives
 /// after the requester died does nothing. When the controller itself is destroyed with a
 /// request in flight, that request is dropped with the warning "Ad result dropped: AdController
