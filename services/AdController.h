@@ -58,7 +58,8 @@ public:
     void PrecacheAd();
     void SetCanCallToAd(bool canCall);
 
-    /// True when the ads are initialised and a rewarded video (an interstitial) is loaded.
+    /// True when the controller is set up, the ads are initialised and a rewarded video (an
+    /// interstitial) is loaded. Before `Setup` every request fails at once.
     bool IsRewardedAdReady() const;
     bool IsInterstitialReady() const;
 

@@ -250,6 +250,26 @@ TEST_F(AdControllerTest, AFailureReportedInsideTheShowCallLeavesTheControllerIdl
     EXPECT_TRUE(Idle());
 }
 
+TEST_F(AdControllerTest, ARequestBeforeSetupFailsAtOnceInsteadOfShowingAnAdNobodyHears) {
+    auto settings = Settings();
+    network = &world->AddSystem<Network>(*world, settings);
+    auto ids = std::make_shared<AdUnitIds>();
+    ids->rewardedAdUnit = "2123456789abcdef";
+    auto* object = world->CreateObject("Ads");
+    auto* manager = object->AddComponent<AdsManager>();
+    manager->adUnitIds = ids;
+    controller = object->AddComponent<AdController>();
+    controller->adUnitIds = ids;
+    controller->adsManager = manager;
+    StepSeconds(0.3f);
+    ASSERT_TRUE(network->IsRewardedAdReady(ids->rewardedAdUnit));
+    controller->TryShowRewarded(Rewarded(), AdController::kUpgradePlacement);
+    EXPECT_EQ(answers.rewarded, std::vector<bool>{false});
+    StepFrames(2);
+    EXPECT_FALSE(network->IsShowingAd());
+    EXPECT_TRUE(Idle());
+}
+
 TEST_F(AdControllerTest, SetupTwiceSubscribesOnce) {
     Build(Settings());
     controller->Setup();
