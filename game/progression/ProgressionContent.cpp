@@ -4,6 +4,8 @@
 #include "game/progression/SkinConfig.h"
 #include "game/progression/SkinsController.h"
 #include "game/progression/Tutorial.h"
+#include "game/progression/UpgradeData.h"
+#include "game/progression/WeaponUpgradeConfig.h"
 
 namespace cubeshot {
 
@@ -11,6 +13,11 @@ void RegisterProgressionContent(engine::ContentTypes& types) {
     types.RegisterAsset<SkinConfig>("SkinConfig");
     types.RegisterComponent<SkinsController>("SkinsController");
     types.RegisterComponent<Tutorial>("Tutorial");
+    types.RegisterAsset<BulletDamageUpgradeData>("BulletDamageUpgradeData");
+    types.RegisterAsset<BulletRadiusUpgradeData>("BulletRadiusUpgradeData");
+    types.RegisterAsset<WeaponAmmoUpgradeData>("WeaponAmmoUpgradeData");
+    types.RegisterAsset<WeaponUpgradeDataConfig>("WeaponUpgradeDataConfig");
+    types.RegisterAsset<WeaponUpgradeConfig>("WeaponUpgradeConfig");
 }
 
 }  // namespace cubeshot
