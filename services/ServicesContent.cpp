@@ -5,6 +5,7 @@
 #include "services/AdUnitIds.h"
 #include "services/AdsManager.h"
 #include "services/Advertisement.h"
+#include "services/MobileNotificationsComponent.h"
 #include "services/SimulatedAdPanel.h"
 #include "services/SimulatedHapticsMarker.h"
 
@@ -17,6 +18,7 @@ void RegisterServicesContent(engine::ContentTypes& types) {
     types.RegisterComponent<Advertisement>("Advertisement");
     types.RegisterComponent<SimulatedAdPanel>("SimulatedAdPanel");
     types.RegisterComponent<SimulatedHapticsMarker>("SimulatedHapticsMarker");
+    types.RegisterComponent<MobileNotificationsComponent>("MobileNotificationsComponent");
 }
 
 }  // namespace cubeshot

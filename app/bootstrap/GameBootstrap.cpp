@@ -8,6 +8,7 @@
 #include "engine/platform/AppEnvironment.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/platform/SimulatedHaptics.h"
+#include "engine/platform/SimulatedNotificationTray.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "framework/FrameworkContent.h"
@@ -16,6 +17,8 @@
 #include "persistence/PersistenceContent.h"
 #include "persistence/SLComponent.h"
 #include "tools/ToolsContent.h"
+#include "tools/debug/DM.h"
+#include "tools/debug/DebuggerComponent.h"
 
 namespace cubeshot {
 
@@ -36,6 +39,8 @@ GameBootstrap::GameBootstrap(const BootstrapOptions& options)
     SLComponent::Configure({environment_->SharedDataFolder(), environment_->SharedPreferences()});
     ads_ = &world_->AddSystem<engine::SimulatedAdNetwork>(*world_);
     world_->AddSystem<engine::SimulatedHaptics>();
+    world_->AddSystem<engine::SimulatedNotificationTray>();
+    DM::SetEnabledByHost(options.debugMenu);
     content_ = &world_->AddSystem<engine::ContentLibrary>(options.contentDir.empty()
                                                               ? engine::ContentLibrary::DefaultRoot()
                                                               : std::filesystem::path(options.contentDir));
@@ -46,6 +51,8 @@ GameBootstrap::GameBootstrap(const BootstrapOptions& options)
 GameBootstrap::~GameBootstrap() {
     world_.reset();
     MC::ResetInstance();
+    DM::SetEnabledByHost(false);
+    DebuggerComponent::ResetShared();
     SLComponent::Replace(nullptr);
 }
 
