@@ -6,6 +6,7 @@
 #include "services/AdsManager.h"
 #include "services/Advertisement.h"
 #include "services/MobileNotificationsComponent.h"
+#include "services/SimulatedAdConfig.h"
 #include "services/SimulatedAdPanel.h"
 #include "services/SimulatedHapticsMarker.h"
 
@@ -13,6 +14,7 @@ namespace cubeshot {
 
 void RegisterServicesContent(engine::ContentTypes& types) {
     types.RegisterAsset<AdUnitIds>("AdUnitIds");
+    types.RegisterAsset<SimulatedAdConfig>("SimulatedAdConfig");
     types.RegisterComponent<AdsManager>("AdsManager");
     types.RegisterComponent<AdController>("AdController");
     types.RegisterComponent<Advertisement>("Advertisement");

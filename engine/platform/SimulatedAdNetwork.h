@@ -29,11 +29,12 @@ struct SimulatedAdSettings {
     /// How long an ad plays; a rewarded ad pays when it has played this long.
     float showDuration = 5.0f;
     /// True: a shown ad closes itself when it has played (headless). False: it stays on screen
-    /// until `Close()` (the window's close button).
+    /// until `Close()` (the window's close button). The host's choice, so not among the fields.
     bool autoClose = true;
     /// Revenue of one impression, in US dollars.
     double impressionRevenue = 0.01;
 
+    /// The configurable behaviour of the network (content may set it; `autoClose` is not listed).
     void Fields(FieldVisitor& v) {
         v.Field("initializeDelay", initializeDelay);
         v.Field("loadDelay", loadDelay);
@@ -42,7 +43,6 @@ struct SimulatedAdSettings {
         v.Field("retryDelay", retryDelay);
         v.Field("displayFailureRate", displayFailureRate);
         v.Field("showDuration", showDuration);
-        v.Field("autoClose", autoClose);
         v.Field("impressionRevenue", impressionRevenue);
     }
 };

@@ -9,6 +9,7 @@
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "framework/MC.h"
 #include "services/AdController.h"
+#include "services/SimulatedAdConfig.h"
 
 namespace {
 
@@ -286,6 +287,38 @@ TEST_F(AdControllerTest, WithoutANetworkEveryRequestFailsAtOnce) {
     EXPECT_EQ(answers.rewarded, std::vector<bool>{false});
     EXPECT_EQ(answers.interstitial, 1);
     EXPECT_TRUE(Idle());
+}
+
+// A build configured for a network that never fills: every request fails, whatever the host.
+TEST_F(AdControllerTest, TheConfiguredSimulationSetsTheNetworkButTheHostKeepsHowAdsClose) {
+    auto hostSettings = Settings();
+    hostSettings.autoClose = false;  // the window's network
+    network = &world->AddSystem<Network>(*world, hostSettings);
+    auto config = std::make_shared<SimulatedAdConfig>();
+    config->settings.initializeDelay = 0.0f;
+    config->settings.loadDelay = 0.2f;
+    config->settings.fillRate = 0.0f;
+    config->settings.autoClose = true;  // not the content's to say
+    auto ids = std::make_shared<AdUnitIds>();
+    ids->rewardedAdUnit = "2123456789abcdef";
+    auto* object = world->CreateObject("Ads");
+    object->SetActive(false);  // configured before it wakes, as a scene file does
+    auto* manager = object->AddComponent<AdsManager>();
+    manager->adUnitIds = ids;
+    manager->simulation = config;
+    object->SetActive(true);
+    EXPECT_EQ(network->Settings().fillRate, 0.0f);
+    EXPECT_EQ(network->Settings().loadDelay, 0.2f);
+    EXPECT_FALSE(network->Settings().autoClose);
+
+    int loadFailures = 0;
+    network->OnRewardedAdLoadFailedEvent.Subscribe([&](std::string, engine::AdErrorInfo error) {
+        EXPECT_EQ(error.code, engine::AdErrorInfo::kNoFill);
+        ++loadFailures;
+    });
+    StepSeconds(0.3f);
+    EXPECT_EQ(loadFailures, 1);
+    EXPECT_FALSE(network->IsRewardedAdReady(ids->rewardedAdUnit));
 }
 
 }  // namespace

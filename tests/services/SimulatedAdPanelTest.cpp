@@ -6,6 +6,8 @@
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
@@ -79,6 +81,41 @@ TEST_F(SimulatedAdPanelTest, AWatchedVideoPaysAndWaitsForTheCloseButton) {
     StepFrames(2);
     EXPECT_EQ(hidden, 1);
     EXPECT_FALSE(panel->panel->ActiveSelf());
+}
+
+/// The game's full-screen touch surface, under the panel.
+class TouchSurface : public engine::ComponentOf<TouchSurface>, public engine::IPointerDownHandler {
+public:
+    void OnPointerDown(const engine::PointerEventData&) override { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(SimulatedAdPanelTest, WhileAnAdIsOnScreenNoTouchReachesTheGame) {
+    auto* surface = world->CreateObject("Game surface");
+    auto* rect = surface->AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    surface->AddComponent<engine::Canvas>();
+    surface->AddComponent<engine::Image>();
+    auto* touches = surface->AddComponent<TouchSurface>();
+    auto& pointer = engine::PointerInput::Of(*world);
+    const auto tap = [&](engine::Vector2 at) {
+        pointer.Press(0, at);
+        pointer.Release(0, at);
+    };
+    const engine::Vector2 middle{270.0f, 480.0f};
+    const engine::Vector2 corner{10.0f, 950.0f};
+
+    network->ShowRewardedAd(kUnit, "booster");
+    StepFrames(2);
+    tap(middle);
+    tap(corner);
+    EXPECT_EQ(touches->presses, 0);
+    ClickClose();
+    StepFrames(2);
+    ASSERT_FALSE(panel->panel->ActiveSelf());
+    tap(middle);
+    EXPECT_EQ(touches->presses, 1);
 }
 
 TEST(SimulatedAdPanelTextTest, CountdownTexts) {
