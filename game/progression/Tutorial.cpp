@@ -31,6 +31,9 @@ void Tutorial::TutorialTextAnimation() {
         text->SetAlpha(0.0f);
         textFade_ = engine::TweenFade(tweens, *text, 1.0f, kFadeSeconds);
     }
+    // A re-arm may stop the previous pulse mid-way: start from rest, or every round (which
+    // restarts from the scale the first tween read) would jump.
+    hint->GetTransform().SetLocalScale(engine::Vector3{1.0f});
     hintSequence = tweens.NewSequence();
     hintSequence.Append(tweens.Scale(hint->GetTransform(), kPulseScale, kPulseSeconds))
         .AppendInterval(kPulsePause)
