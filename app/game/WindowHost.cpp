@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppEnvironment.h"
 #include "engine/platform/FileIo.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Screen.h"
@@ -252,6 +253,10 @@ int RunWindowed(const WindowOptions& options) {
         return 1;
     }
     GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
+    // In the window an ad stays on screen until the player closes its panel.
+    auto adSettings = game.Ads().Settings();
+    adSettings.autoClose = false;
+    game.Ads().SetSettings(adSettings);
     engine::World& world = game.World();
     auto& renderer = world.AddSystem<engine::GlRenderer>(world, engine::GlRenderer::Options{options.samples});
     if (auto ready = renderer.Init(); !ready) {

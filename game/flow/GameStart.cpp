@@ -11,6 +11,7 @@
 #include "game/flow/LevelsController.h"
 #include "game/progression/SkinsController.h"
 #include "persistence/LocalDb.h"
+#include "services/AdController.h"
 
 namespace cubeshot {
 
@@ -71,7 +72,7 @@ void GameStart::InitUI() {
 }
 
 void GameStart::InitServices() {
-    ReportNotFound("AdController");
+    SetupIfFound<AdController>();
     ReportNotFound("AnalyticsController");
     ReportNotFound("InternetConnectionController");
 }

@@ -5,10 +5,12 @@
 #include "framework/MC.h"
 #include "game/destruction/DestructionController.h"
 #include "game/flow/GameEventSystem.h"
+#include "game/progression/Tutorial.h"
 #include "game/weapons/CrosshairController.h"
 #include "game/weapons/CubeViewPoint.h"
 #include "game/weapons/JoystickListener.h"
 #include "persistence/PlayerDb.h"
+#include "persistence/TutorialDb.h"
 
 namespace cubeshot {
 
@@ -73,6 +75,11 @@ void Level::StartGame() {
     CancelPendingLoss();
     if (auto* bus = eventSystem.Get()) bus->HandleSessionStart();
     if (auto* holes = levelObjects.cubeHoleManager.Get()) holes->SwitchHolesActivity(true);
+    TutorialDb* tutorialDb = nullptr;
+    if (MC::Instance().GetSingleComponent(this, tutorialDb, true) && !tutorialDb->isTutorialCompleted) {
+        Tutorial* tutorial = nullptr;
+        if (MC::Instance().GetSingleComponent(this, tutorial, true)) tutorial->Setup();
+    }
 }
 
 void Level::ResetToStart() {
