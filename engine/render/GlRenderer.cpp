@@ -153,18 +153,20 @@ void main() {
 }
 )";
 
-// Shading 1: the texture's alpha is a signed distance with the glyph edge at 0.5.
+// Shading 1: the texture's alpha is a signed distance with the glyph edge at 0.5, or at uEdge
+// below it for an outline.
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uShading;
+uniform float uEdge;
 out vec4 fragColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     if (uShading == 1) {
         float w = max(fwidth(texel.a) * 0.75, 1e-3);
-        float coverage = smoothstep(0.5 - w, 0.5 + w, texel.a);
+        float coverage = smoothstep(uEdge - w, uEdge + w, texel.a);
         fragColor = vec4(vColor.rgb, vColor.a * coverage);
     } else {
         fragColor = texel * vColor;
@@ -308,6 +310,7 @@ Result<bool> GlRenderer::Init() {
     uiScreen_ = uiProgram_.Uniform("uScreen");
     uiShading_ = uiProgram_.Uniform("uShading");
     uiTexture_ = uiProgram_.Uniform("uTexture");
+    uiEdge_ = uiProgram_.Uniform("uEdge");
     particleViewProjection_ = particleProgram_.Uniform("uViewProjection");
     particleRight_ = particleProgram_.Uniform("uRight");
     particleUp_ = particleProgram_.Uniform("uUp");
@@ -783,6 +786,7 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height) {
         }
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         glUniform1i(uiShading_, batch.shading == UiShading::DistanceText ? 1 : 0);
+        glUniform1f(uiEdge_, 0.5f - std::clamp(batch.outline, 0.0f, 0.5f));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) *
                                                      sizeof(std::uint32_t)));
@@ -843,17 +847,7 @@ void GlRenderer::Render() {
     ownMilliseconds_ = 0.0;
     std::optional<Stopwatch> selecting(std::in_place, ownMilliseconds_);
     RenderList& list = RenderList::Of(world_);
-    // As `Camera::Main`, from the enabled ones: the first flagged main, else the first.
-    Camera* camera = nullptr;
-    for (const Ref<Camera>& ref : list.cameras().items()) {
-        Camera* candidate = ref.Get();
-        if (candidate == nullptr) continue;
-        if (camera == nullptr) camera = candidate;
-        if (candidate->isMain()) {
-            camera = candidate;
-            break;
-        }
-    }
+    Camera* camera = list.MainCamera();
     selecting.reset();
     if (camera != nullptr) {
         const Transform& ct = camera->GetTransform();
