@@ -143,30 +143,33 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aOutline;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vEdge = 0.5 - clamp(aOutline, 0.0, 0.5);
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Shading 1: the texture's alpha is a signed distance with the glyph edge at 0.5, or at uEdge
-// below it for an outline.
+// Shading 1: the texture's alpha is a signed distance with the glyph edge at 0.5, or below it
+// for an outline.
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vEdge;
 uniform sampler2D uTexture;
 uniform int uShading;
-uniform float uEdge;
 out vec4 fragColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     if (uShading == 1) {
         float w = max(fwidth(texel.a) * 0.75, 1e-3);
-        float coverage = smoothstep(uEdge - w, uEdge + w, texel.a);
+        float coverage = smoothstep(vEdge - w, vEdge + w, texel.a);
         fragColor = vec4(vColor.rgb, vColor.a * coverage);
     } else {
         fragColor = texel * vColor;
@@ -310,7 +313,6 @@ Result<bool> GlRenderer::Init() {
     uiScreen_ = uiProgram_.Uniform("uScreen");
     uiShading_ = uiProgram_.Uniform("uShading");
     uiTexture_ = uiProgram_.Uniform("uTexture");
-    uiEdge_ = uiProgram_.Uniform("uEdge");
     particleViewProjection_ = particleProgram_.Uniform("uViewProjection");
     particleRight_ = particleProgram_.Uniform("uRight");
     particleUp_ = particleProgram_.Uniform("uUp");
@@ -339,6 +341,9 @@ Result<bool> GlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, outline)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
 
     glGenVertexArrays(1, &particleVao_);
@@ -786,7 +791,6 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height) {
         }
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         glUniform1i(uiShading_, batch.shading == UiShading::DistanceText ? 1 : 0);
-        glUniform1f(uiEdge_, 0.5f - std::clamp(batch.outline, 0.0f, 0.5f));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) *
                                                      sizeof(std::uint32_t)));

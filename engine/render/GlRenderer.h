@@ -89,7 +89,7 @@ private:
             cameraPosition = -1;
     } sceneUniforms_;
     int backgroundTop_ = -1, backgroundBottom_ = -1;
-    int uiScreen_ = -1, uiShading_ = -1, uiTexture_ = -1, uiEdge_ = -1;
+    int uiScreen_ = -1, uiShading_ = -1, uiTexture_ = -1;
     int particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1;
 
     unsigned emptyVao_ = 0;

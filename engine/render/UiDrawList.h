@@ -15,11 +15,15 @@ class Texture2D;
 
 /// A corner of a screen-space triangle: pixels with the origin at the bottom-left, texture
 /// coordinates with (0, 0) at the texture's first (bottom) row, and a colour multiplied into
-/// the texture (premultiplication is the renderer's business).
+/// the texture (premultiplication is the renderer's business). For distance-field text,
+/// `outline` moves the drawn edge that far outwards in the atlas's distance units (0 draws the
+/// glyph itself; up to 0.5, where the field ends), which thickens a glyph into its own outline
+/// without leaving the batch.
 struct UiVertex {
     Vector2 position{0.0f};
     Vector2 uv{0.0f};
     Color color = Color::White();
+    float outline = 0.0f;
 };
 
 /// How a batch's texture is read: a picture's colours, or a text atlas whose alpha holds a
@@ -27,22 +31,18 @@ struct UiVertex {
 enum class UiShading : std::uint8_t { Sprite, DistanceText };
 
 /// A run of triangles drawn with one texture (none: plain colour) and one shading, clipped to
-/// `clip` (x, y, width, height in pixels; a width of 0 or less means no clipping). For text,
-/// `outline` moves the drawn edge that far outwards in the atlas's distance units (0 draws the
-/// glyph itself; up to 0.5, where the distance field ends), which thickens glyphs into their
-/// own outline.
+/// `clip` (x, y, width, height in pixels; a width of 0 or less means no clipping).
 struct UiBatch {
     std::shared_ptr<const Texture2D> texture;
     UiShading shading = UiShading::Sprite;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     Vector4 clip{0.0f};
-    float outline = 0.0f;
 };
 
 /// What the UI draws in one frame, in back-to-front order, as indexed triangles. The UI layer
 /// fills it; the renderer draws it over the scene. Consecutive quads with the same texture,
-/// shading, clip and outline share a batch, so a screen costs a handful of draw calls.
+/// shading and clip share a batch, so a screen costs a handful of draw calls.
 class UiDrawList {
 public:
     void Clear() {
@@ -53,13 +53,11 @@ public:
 
     /// A quad of four corners given counter-clockwise from the bottom-left.
     void AddQuad(const UiVertex (&corners)[4], const std::shared_ptr<const Texture2D>& texture,
-                 UiShading shading = UiShading::Sprite, const Vector4& clip = Vector4{0.0f},
-                 float outline = 0.0f) {
+                 UiShading shading = UiShading::Sprite, const Vector4& clip = Vector4{0.0f}) {
         UiBatch* batch = batches_.empty() ? nullptr : &batches_.back();
         if (batch == nullptr || batch->texture != texture || batch->shading != shading ||
-            batch->clip != clip || batch->outline != outline) {
-            batches_.push_back(
-                {texture, shading, static_cast<std::uint32_t>(indices_.size()), 0, clip, outline});
+            batch->clip != clip) {
+            batches_.push_back({texture, shading, static_cast<std::uint32_t>(indices_.size()), 0, clip});
             batch = &batches_.back();
         }
         const auto base = static_cast<std::uint32_t>(vertices_.size());

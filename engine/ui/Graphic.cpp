@@ -14,9 +14,9 @@ void UiMesh::AddQuad(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], con
     UiVertex corners[4];
     for (int i = 0; i < 4; ++i) {
         const Vector4 p = localToScreen_ * Vector4(positions[i], 0.0f, 1.0f);
-        corners[i] = {Vector2(p.x, p.y), uvs[i], c};
+        corners[i] = {Vector2(p.x, p.y), uvs[i], c, outline};
     }
-    list_.AddQuad(corners, texture, shading, Vector4{0.0f}, outline);
+    list_.AddQuad(corners, texture, shading);
 }
 
 void UiMesh::AddRect(const Vector4& rect, const Vector4& uvRect, const Color& color,

@@ -24,7 +24,7 @@ public:
     /// The element's rectangle in its own space (x, y, width, height), as laid out for this build.
     const Vector4& rect() const { return rect_; }
 
-    /// Corners counter-clockwise from the bottom-left. `outline` is the batch's (see `UiBatch`).
+    /// Corners counter-clockwise from the bottom-left. `outline` is the vertices' (see `UiVertex`).
     void AddQuad(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], const Color& color,
                  const std::shared_ptr<const Texture2D>& texture, UiShading shading = UiShading::Sprite,
                  float outline = 0.0f);

@@ -36,15 +36,8 @@ const std::vector<PlacedGlyph>& Label::Glyphs() {
 
 void Label::Populate(UiMesh& mesh) {
     Refresh(mesh.rect());
-    const float around = outline ? outlineWidth : 0.0f;
-    // Shadow and outline fade with the text they belong to.
-    if (shadow)
-        block_.AddTo(mesh, Color(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * color.a),
-                     shadowOffset, around);
-    if (outline)
-        block_.AddTo(mesh, Color(outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * color.a),
-                     Vector2{0.0f}, around);
-    block_.AddTo(mesh, color);
+    block_.AddTo(mesh, color,
+                 TextEffects{shadow, shadowColor, shadowOffset, outline, outlineColor, outlineWidth});
 }
 
 }  // namespace engine

@@ -50,8 +50,16 @@ void TextBlock::Update(World& world, std::string_view text, std::string_view fon
     LayoutText(*font_, characters, rect, fitted, &glyphs_);
 }
 
-void TextBlock::AddTo(UiMesh& mesh, const Color& color, const Vector2& offset, float outlineWidth) const {
+void TextBlock::AddTo(UiMesh& mesh, const Color& color, const TextEffects& effects) const {
     if (!font_ || !(renderedSize_ > 0.0f)) return;
+    const float around = effects.outline ? effects.outlineWidth : 0.0f;
+    const auto faded = [&](const Color& c) { return Color(c.r, c.g, c.b, c.a * color.a); };
+    if (effects.shadow) AddGlyphs(mesh, faded(effects.shadowColor), effects.shadowOffset, around);
+    if (effects.outline) AddGlyphs(mesh, faded(effects.outlineColor), Vector2{0.0f}, around);
+    AddGlyphs(mesh, color, Vector2{0.0f}, 0.0f);
+}
+
+void TextBlock::AddGlyphs(UiMesh& mesh, const Color& color, const Vector2& offset, float outlineWidth) const {
     // The atlas's distance falls from 0.5 at the edge to 0 `kPadding` baked pixels outside it.
     const float unitsPerPadding = Font::kPadding * renderedSize_ / Font::kBakeSize;
     const float outline = std::clamp(outlineWidth, 0.0f, renderedSize_ * 0.1f) * 0.5f / unitsPerPadding;

@@ -15,6 +15,18 @@ class Font;
 class UiMesh;
 class World;
 
+/// What is drawn under text: a shadow `shadowOffset` away, then an outline `outlineWidth` wide
+/// around each glyph (the text's units, at most a tenth of its size, where the distance field's
+/// reach ends). Both fade with the text; the shadow of outlined text is outlined too.
+struct TextEffects {
+    bool shadow = false;
+    Color shadowColor;
+    Vector2 shadowOffset{0.0f};
+    bool outline = false;
+    Color outlineColor;
+    float outlineWidth = 0.0f;
+};
+
 /// Text laid out in a rectangle and kept until what it was laid out from changes: the layout
 /// and glyph quads that `Label` (in its rectangle) and `WorldLabel` (around a point) share.
 class TextBlock {
@@ -36,13 +48,13 @@ public:
     /// The glyph quads in the rectangle's space.
     const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
 
-    /// Adds the glyphs to `mesh` in `color`, moved by `offset` and thickened by `outlineWidth`
-    /// (the rectangle's units beyond the glyph edge, at most a tenth of the rendered size, where
-    /// the distance field's reach ends), as distance-field text.
-    void AddTo(UiMesh& mesh, const Color& color, const Vector2& offset = Vector2{0.0f},
-               float outlineWidth = 0.0f) const;
+    /// Adds the shadow, the outline and the glyphs in `color` to `mesh`, in that order, as
+    /// quads of the font's atlas (so one batch).
+    void AddTo(UiMesh& mesh, const Color& color, const TextEffects& effects) const;
 
 private:
+    void AddGlyphs(UiMesh& mesh, const Color& color, const Vector2& offset, float outlineWidth) const;
+
     struct Key {
         std::string text;
         std::string font;

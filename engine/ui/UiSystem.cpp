@@ -125,9 +125,8 @@ void UiSystem::BuildWorldLabels(UiDrawList& list) {
     // Stable: labels at one depth keep their order of entry instead of flickering between orders.
     std::stable_sort(placedLabels_.begin(), placedLabels_.end(),
                      [](const PlacedLabel& a, const PlacedLabel& b) { return a.screen.z > b.screen.z; });
-    for (const auto layer : {WorldLabel::Layer::Shadow, WorldLabel::Layer::Outline, WorldLabel::Layer::Text})
-        for (const PlacedLabel& placed : placedLabels_)
-            placed.label->Populate(list, {placed.screen.x, placed.screen.y}, layer);
+    for (const PlacedLabel& placed : placedLabels_)
+        placed.label->Populate(list, {placed.screen.x, placed.screen.y});
 }
 
 void UiSystem::Build(UiDrawList& list) {

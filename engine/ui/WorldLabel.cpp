@@ -28,9 +28,7 @@ float WorldLabel::PixelScale() const {
     return std::isfinite(scale) ? scale : 0.0f;
 }
 
-void WorldLabel::Populate(UiDrawList& list, const Vector2& screen, Layer layer) {
-    if (layer == Layer::Shadow && !shadow) return;
-    if (layer == Layer::Outline && !outline) return;
+void WorldLabel::Populate(UiDrawList& list, const Vector2& screen) {
     const float scale = PixelScale();
     if (!(scale > 0.0f)) return;
     // No rectangle and no wrapping: the block is centred on the origin, which goes to `screen`.
@@ -40,21 +38,8 @@ void WorldLabel::Populate(UiDrawList& list, const Vector2& screen, Layer layer) 
     Matrix4 toScreen = glm::translate(Matrix4{1.0f}, Vector3(screen, 0.0f));
     toScreen = glm::scale(toScreen, Vector3(scale, scale, 1.0f));
     UiMesh mesh(list, toScreen, Color::White(), Vector4{0.0f});
-    const float around = outline ? outlineWidth : 0.0f;
-    switch (layer) {
-        case Layer::Shadow:
-            block_.AddTo(mesh, Color(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * color.a),
-                         shadowOffset, around);
-            break;
-        case Layer::Outline:
-            block_.AddTo(mesh,
-                         Color(outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * color.a),
-                         Vector2{0.0f}, around);
-            break;
-        case Layer::Text:
-            block_.AddTo(mesh, color);
-            break;
-    }
+    block_.AddTo(mesh, color,
+                 TextEffects{shadow, shadowColor, shadowOffset, outline, outlineColor, outlineWidth});
 }
 
 void WorldLabel::OnEnable() {

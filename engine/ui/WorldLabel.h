@@ -46,12 +46,9 @@ public:
     /// Screen pixels per font unit at the present screen size and object scale.
     float PixelScale() const;
 
-    /// What one layer of the text is: everything under the glyphs, or the glyphs.
-    enum class Layer { Shadow, Outline, Text };
-    /// Adds one layer of the text centred on `screen` (pixels) to `list`. Layers are apart so
-    /// that the UI can draw every label's shadow, then every outline, then every text, in three
-    /// batches whatever the number of labels.
-    void Populate(UiDrawList& list, const Vector2& screen, Layer layer);
+    /// Adds the text's shadow, outline and glyphs, centred on `screen` (pixels), to `list`. All
+    /// three are quads of the font's atlas, so labels of one font share a batch.
+    void Populate(UiDrawList& list, const Vector2& screen);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -138,10 +138,9 @@ TEST_F(WorldLabelTest, NothingIsDrawnWhileHiddenOrWithoutACamera) {
     EXPECT_FALSE(Build().empty());
 }
 
-// Every label's shadow, then every outline, then every text, farthest label first within each
-// layer, all under the canvases: shadow and outline share the thickened shape and so a batch,
-// and any number of labels costs two batches.
-TEST_F(WorldLabelTest, LabelsDrawInLayersFarthestFirstUnderTheCanvases) {
+// Each label draws its shadow, outline and text before the next label, farthest first, under
+// the canvases, and any number of labels of one font costs one batch.
+TEST_F(WorldLabelTest, LabelsDrawFarthestFirstInOneBatchUnderTheCanvases) {
     engine::SceneObject* canvas = MakeCanvas();
     MakeRect("Panel", canvas, {0, 0, 100, 100})->AddComponent<engine::Image>();
     engine::WorldLabel* near = MakeLabel({-2, 0, 0}, "1");
@@ -154,23 +153,27 @@ TEST_F(WorldLabelTest, LabelsDrawInLayersFarthestFirstUnderTheCanvases) {
     }
     const auto& list = Build();
     const auto& batches = list.batches();
-    ASSERT_EQ(batches.size(), 3u);
+    ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[0].shading, engine::UiShading::DistanceText);
-    EXPECT_EQ(batches[0].indexCount, 4u * 6u);  // two shadows, two outlines
-    // 3 units at size 40 is 0.6 of the field's reach outside the edge, which spans 0.5.
-    EXPECT_NEAR(batches[0].outline, 0.3f, 1e-4f);
-    EXPECT_EQ(batches[1].shading, engine::UiShading::DistanceText);
-    EXPECT_EQ(batches[1].indexCount, 2u * 6u);
-    EXPECT_EQ(batches[1].outline, 0.0f);
-    EXPECT_EQ(batches[2].shading, engine::UiShading::Sprite);  // the panel, last
-    const auto& vertices = list.vertices();
-    const auto quad = [&](std::size_t i) { return vertices[i * 4]; };
-    // Far (right of the centre) before near in each layer; shadow and outline fade with the text.
-    const float alphas[] = {0.35f * 0.5f, 0.35f * 0.5f, 0.8f * 0.5f, 0.8f * 0.5f, 0.5f, 0.5f};
-    for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(batches[0].indexCount, 6u * 6u);
+    EXPECT_EQ(batches[1].shading, engine::UiShading::Sprite);  // the panel, last
+    struct Quad {
+        bool far;
+        float alpha;
+        float outline;
+    };
+    // 3 units at size 40 is 0.6 of the field's reach outside the edge, which spans 0.5 of its
+    // range; the shadow of outlined text is outlined too. Both fade with the text.
+    const Quad quads[] = {
+        {true, 0.35f * 0.5f, 0.3f},  {true, 0.8f * 0.5f, 0.3f},  {true, 0.5f, 0.0f},
+        {false, 0.35f * 0.5f, 0.3f}, {false, 0.8f * 0.5f, 0.3f}, {false, 0.5f, 0.0f},
+    };
+    for (std::size_t i = 0; i < std::size(quads); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(quad(i).position.x > 270.0f, i % 2 == 0);
-        EXPECT_FLOAT_EQ(quad(i).color.a, alphas[i]);
+        const engine::UiVertex& corner = list.vertices()[i * 4];
+        EXPECT_EQ(corner.position.x > 270.0f, quads[i].far);  // the far label lies right of centre
+        EXPECT_FLOAT_EQ(corner.color.a, quads[i].alpha);
+        EXPECT_NEAR(corner.outline, quads[i].outline, 1e-4f);
     }
 }
 
@@ -183,10 +186,9 @@ TEST_F(WorldLabelTest, ALabelsOutlineDrawsUnderItsText) {
     label->outline = true;
     label->outlineWidth = 100.0f;  // beyond what the field holds: a tenth of the size
     const auto& list = Build();
-    ASSERT_EQ(list.batches().size(), 2u);
-    EXPECT_NEAR(list.batches()[0].outline, 0.4f, 1e-4f);
-    EXPECT_EQ(list.batches()[1].outline, 0.0f);
-    EXPECT_EQ(list.batches()[0].indexCount, list.batches()[1].indexCount);
+    ASSERT_EQ(list.vertices().size(), 4u * 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(list.vertices()[i * 4].outline, i < 2 ? 0.4f : 0.0f, 1e-4f);
 }
 
 }  // namespace
