@@ -10,6 +10,8 @@ CUBESHOT_PACKAGES=(
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libpugixml-dev libfmt-dev libutfcpp-dev libcli11-dev
 )
+# Only ./test needs these: the fuzz build (libFuzzer comes with clang's runtime libraries).
+CUBESHOT_TEST_PACKAGES=(clang-16 libclang-rt-16-dev)
 
 cubeshot_install_deps() {
   local missing=()

@@ -1,0 +1,74 @@
+// Content files as a designer may write them: the first byte picks the kind (scene, template,
+// asset), the rest is the file "Fuzz.json" of that folder. Each input gets a fresh library, with
+// every type of the game registered as the game starts, over a scratch copy of library/ (an
+// asset, a template and a picture that the inputs may name). A scene that builds is attached to
+// a world and stepped one frame, as a scene load does.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "app/bootstrap/GameBootstrap.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/World.h"
+#include "framework/MC.h"
+
+namespace {
+
+const std::filesystem::path& ScratchRoot() {
+    static const std::filesystem::path root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cubeshot-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) fuzz_support::Fail("no scratch folder");
+        std::filesystem::copy(std::filesystem::path(CUBESHOT_SOURCE_DIR) / "fuzz/content/library", pattern,
+                              std::filesystem::copy_options::recursive);
+        for (const char* folder : {"scenes", "templates", "assets"})
+            std::filesystem::create_directories(std::filesystem::path(pattern) / folder);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchRoot(), ignored);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return root;
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view input = fuzz_support::Input(data, size);
+    const std::string_view text = input.substr(1);
+    const char* folder = data[0] % 3 == 0 ? "scenes" : data[0] % 3 == 1 ? "templates" : "assets";
+    for (const char* other : {"scenes", "templates", "assets"}) {
+        std::error_code ignored;
+        std::filesystem::remove(ScratchRoot() / other / "Fuzz.json", ignored);
+    }
+    WriteFile(ScratchRoot() / folder / "Fuzz.json", text);
+
+    engine::World world(1);
+    auto& content = world.AddSystem<engine::ContentLibrary>(ScratchRoot());
+    cubeshot::RegisterAllContent(content.Types());
+    if (data[0] % 3 == 0) {
+        auto roots = content.BuildScene("Fuzz");
+        if (roots) {
+            for (auto& root : roots.Value()) world.Attach(std::move(root));
+            world.Step(1.0f / 60.0f);
+        } else {
+            fuzz_support::Rejected(roots.Error());
+        }
+    } else if (data[0] % 3 == 1) {
+        if (const auto copy = content.ResolveTemplate("Fuzz"); !copy) fuzz_support::Rejected(copy.Error());
+    } else {
+        if (const auto asset = content.ResolveAsset("Fuzz"); !asset) fuzz_support::Rejected(asset.Error());
+    }
+    cubeshot::MC::ResetInstance();
+    return 0;
+}
