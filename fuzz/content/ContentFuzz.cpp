@@ -14,7 +14,10 @@
 #include "app/bootstrap/GameBootstrap.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PreferenceStore.h"
 #include "framework/MC.h"
+#include "persistence/SLComponent.h"
 
 namespace {
 
@@ -26,6 +29,11 @@ const std::filesystem::path& ScratchRoot() {
                               std::filesystem::copy_options::recursive);
         for (const char* folder : {"scenes", "templates", "assets"})
             std::filesystem::create_directories(std::filesystem::path(pattern) / folder);
+        // Records a scene's components load or save stay in the scratch folder.
+        const std::filesystem::path data = std::filesystem::path(pattern) / "data";
+        cubeshot::SLComponent::Configure(
+            {std::make_shared<const engine::DataFolder>(data),
+             std::make_shared<engine::PreferenceStore>(data / engine::PreferenceStore::kFileName)});
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(ScratchRoot(), ignored);
