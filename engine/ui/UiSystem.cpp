@@ -29,7 +29,7 @@ GroupState Combine(const GroupState& parent, const SceneObject& object) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {
+UiSystem::UiSystem(World& world) {
     UiDrawQueue::Of(world).SetBuilder([this](UiDrawList& list) { Build(list); });
 }
 

@@ -52,7 +52,6 @@ private:
     template <class Fn>
     void ForEachElement(Fn fn);
 
-    World& world_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> ordered_;  ///< scratch, reused every call
 };
