@@ -4,8 +4,9 @@
 #   scripts/fuzz.sh replay    runs every input of each target's seed corpus once
 #   scripts/fuzz.sh run       also runs a fixed number of new inputs per target (CI does this)
 #
-# A run starts from the seed corpus (never changed: new inputs go to build/fuzz/work/<target>)
-# with a fixed seed (CUBESHOT_FUZZ_SEED, default 1), so a CI run is repeatable. A crash, a leak,
+# A run starts from the seed corpus (never changed: new inputs go to build/fuzz/work/<target>),
+# with the target's dictionary of tokens (fuzz/<target>/*.dict) when it has one,
+# and a fixed seed (CUBESHOT_FUZZ_SEED, default 1), so a CI run is repeatable. A crash, a leak,
 # a sanitizer report, a broken check or an input slower than 10 s stops the target; the input is
 # kept as build/fuzz/artifacts/<target>-crash-... (or -leak-, -timeout-, ...) and the script
 # fails. Replay one with: build/fuzz/fuzz/cubeshot_fuzz_<target> FILE (CUBESHOT_FUZZ_LOG=1 shows
@@ -50,10 +51,12 @@ fuzz_one() {
         echo "  $name: replayed $(ls fuzz/"$name"/corpus | wc -l) seed inputs"
         return 0
     fi
+    local dict=()
+    for file in fuzz/"$name"/*.dict; do [ -f "$file" ] && dict=(-dict="$file"); done
     rm -rf "build/fuzz/work/$name"
     mkdir -p "build/fuzz/work/$name"
     local start=$SECONDS
-    if ! "$exe" "${common[@]}" -runs="$runs" -seed="${CUBESHOT_FUZZ_SEED:-1}" -max_total_time="$max_seconds" \
+    if ! "$exe" "${common[@]}" "${dict[@]}" -runs="$runs" -seed="${CUBESHOT_FUZZ_SEED:-1}" -max_total_time="$max_seconds" \
         -print_final_stats=1 "build/fuzz/work/$name" "fuzz/$name/corpus" >"$log" 2>&1; then
         echo "  $name: FAILED after $((SECONDS - start)) s; see $log, the input is under build/fuzz/artifacts/" >&2
         grep -E '^(==[0-9]+==ERROR|SUMMARY|fuzz check failed|artifact_prefix|Test unit written)' "$log" >&2 || tail -n 30 "$log" >&2
