@@ -11,7 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 folder="${1:-build/release/bench}"
 limit="${CUBESHOT_BENCH_TIMEOUT:-300}"
+logs="$folder/quick-logs"
 export CUBESHOT_BENCH_QUICK=1
+mkdir -p "$logs"
 
 is_google_benchmark() {
     readelf -d "$1" 2>/dev/null | grep -q 'NEEDED.*libbenchmark' || grep -qa -- 'benchmark_min_time' "$1"
@@ -29,7 +31,7 @@ for bin in "$folder"/*; do
         args=(--benchmark_min_time=0.001)
     fi
     start=$(date +%s%N)
-    if timeout "$limit" "$bin" "${args[@]}" >"$folder/$name.quick.log" 2>&1; then
+    if timeout "$limit" "$bin" "${args[@]}" >"$logs/$name.log" 2>&1; then
         status="ok"
     else
         rc=$?
@@ -46,8 +48,8 @@ if [ "$count" -eq 0 ]; then
 fi
 if [ ${#failed[@]} -gt 0 ]; then
     for name in "${failed[@]}"; do
-        echo "--- $name ($folder/$name.quick.log, last lines)" >&2
-        tail -n 20 "$folder/$name.quick.log" >&2
+        echo "--- $name ($logs/$name.log, last lines)" >&2
+        tail -n 20 "$logs/$name.log" >&2
     done
     exit 1
 fi

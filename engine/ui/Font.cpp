@@ -48,7 +48,14 @@ Result<std::shared_ptr<Font>> Font::Load(const std::filesystem::path& file) {
     if (!in) return R::Fail("cannot read font file " + file.string());
     std::shared_ptr<Font> font(new Font());
     font->name_ = file.stem().string();
-    font->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Sized read: g++ 12 at -O3 sees a null dereference inside istreambuf_iterator's copy.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) return R::Fail("cannot read font file " + file.string());
+    font->bytes_.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(font->bytes_.data()), size))
+        return R::Fail("cannot read font file " + file.string());
     stbtt_fontinfo& info = font->info_->font;
     const int offset = font->bytes_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0);
     if (offset < 0 || stbtt_InitFont(&info, font->bytes_.data(), offset) == 0)
