@@ -1,7 +1,8 @@
 // Content files as a designer may write them: the first byte picks the kind (scene, template,
-// asset), the rest is the file "Fuzz.json" of that folder. Each input gets a fresh library, with
-// every type of the game registered as the game starts, over a scratch copy of library/ (an
-// asset, a template and a picture that the inputs may name). A scene that builds is attached to
+// asset), the rest is the file "Fuzz.json" of that folder, optionally followed by those of the
+// other two folders. Each input gets a fresh library, with every type of the game registered as
+// the game starts, over a scratch copy of library/ (an asset, a template and a picture that the
+// inputs may name). A scene that builds is attached to
 // a world and stepped one frame, as a scene load does.
 
 #include <unistd.h>
@@ -43,6 +44,9 @@ const std::filesystem::path& ScratchRoot() {
     return root;
 }
 
+constexpr const char* kFolders[] = {"scenes", "templates", "assets"};
+constexpr std::string_view kSeparator = "\n---\n";
+
 void WriteFile(const std::filesystem::path& file, std::string_view text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -53,18 +57,24 @@ void WriteFile(const std::filesystem::path& file, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view input = fuzz_support::Input(data, size);
-    const std::string_view text = input.substr(1);
-    const char* folder = data[0] % 3 == 0 ? "scenes" : data[0] % 3 == 1 ? "templates" : "assets";
-    for (const char* other : {"scenes", "templates", "assets"}) {
+    const int kind = data[0] % 3;
+    // "Fuzz.json" of the chosen folder, then (after each "\n---\n") of the next ones: a scene can
+    // name the template "Fuzz" and the asset "Fuzz" of the same input.
+    std::string_view rest = input.substr(1);
+    for (int part = 0; part < 3; ++part) {
+        const std::filesystem::path file = ScratchRoot() / kFolders[(kind + part) % 3] / "Fuzz.json";
         std::error_code ignored;
-        std::filesystem::remove(ScratchRoot() / other / "Fuzz.json", ignored);
+        std::filesystem::remove(file, ignored);
+        if (part > 0 && rest.empty()) continue;
+        const std::size_t end = part < 2 ? rest.find(kSeparator) : std::string_view::npos;
+        WriteFile(file, rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kSeparator.size());
     }
-    WriteFile(ScratchRoot() / folder / "Fuzz.json", text);
 
     engine::World world(1);
     auto& content = world.AddSystem<engine::ContentLibrary>(ScratchRoot());
     cubeshot::RegisterAllContent(content.Types());
-    if (data[0] % 3 == 0) {
+    if (kind == 0) {
         auto roots = content.BuildScene("Fuzz");
         if (roots) {
             for (auto& root : roots.Value()) world.Attach(std::move(root));
@@ -72,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             fuzz_support::Rejected(roots.Error());
         }
-    } else if (data[0] % 3 == 1) {
+    } else if (kind == 1) {
         if (const auto copy = content.ResolveTemplate("Fuzz"); !copy) fuzz_support::Rejected(copy.Error());
     } else {
         if (const auto asset = content.ResolveAsset("Fuzz"); !asset) fuzz_support::Rejected(asset.Error());
