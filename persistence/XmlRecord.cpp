@@ -188,8 +188,10 @@ std::string WriteRecordXml(engine::RecordAccess& record) {
 
 engine::Status ReadRecordXml(const std::string& text, engine::RecordAccess& record) {
     pugi::xml_document document;
-    const auto parsed =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    // A text of only blanks (a skin id " ") is an element's single child: kept, it reads back as
+    // written; the indentation between elements is still dropped.
+    const auto parsed = document.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     if (!parsed)
         return engine::Status::Fail("unreadable XML at offset " + std::to_string(parsed.offset) + ": " +
                                     parsed.description());
