@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentTypes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -26,6 +27,7 @@ Result<std::shared_ptr<Asset>> LoadContentPicture(std::string_view bytes) {
 
 void RegisterRenderContent(ContentTypes& types) {
     types.RegisterComponent<Camera>("Camera");
+    types.RegisterComponent<Light>("Light");
     types.RegisterComponent<MeshFilter>("MeshFilter");
     types.RegisterComponent<MeshRenderer>("MeshRenderer");
     types.RegisterComponent<ParticleSystem>("ParticleSystem");

@@ -32,10 +32,7 @@ RectTransform* Graphic::rectTransform() const {
     return GetSceneObject().GetComponent<RectTransform>();
 }
 
-bool Graphic::ContainsLocalPoint(const Vector2& local) const {
-    const RectTransform* rect = rectTransform();
-    if (rect == nullptr) return false;
-    const Vector4 r = rect->rect();
+bool Graphic::ContainsLocalPoint(const Vector2& local, const Vector4& r) const {
     return local.x >= r.x && local.x <= r.x + r.z && local.y >= r.y && local.y <= r.y + r.w;
 }
 

@@ -4,14 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/ui/RectTransform.h"
-
 namespace engine {
 
 void Image::Populate(UiMesh& mesh) {
-    const RectTransform* rectTransform = this->rectTransform();
-    if (rectTransform == nullptr) return;
-    const Vector4 rect = rectTransform->rect();
+    const Vector4& rect = mesh.rect();
     if (type == ImageType::Sliced && sprite) {
         PopulateSliced(mesh, rect);
     } else if (type == ImageType::Filled) {

@@ -10,9 +10,12 @@
 
 namespace engine {
 
-void Label::Refresh() {
+Vector4 Label::CurrentRect() const {
     const RectTransform* rectTransform = this->rectTransform();
-    const Vector4 rect = rectTransform != nullptr ? rectTransform->rect() : Vector4{0.0f};
+    return rectTransform != nullptr ? rectTransform->rect() : Vector4{0.0f};
+}
+
+void Label::Refresh(const Vector4& rect) {
     const LayoutKey& last = cache_.key;
     // Compared member by member so that an unchanged label allocates nothing per frame.
     if (cache_.valid && last.text == text_ && last.font == font && last.fontSize == fontSize &&
@@ -47,17 +50,17 @@ void Label::Refresh() {
 }
 
 float Label::renderedFontSize() {
-    Refresh();
+    Refresh(CurrentRect());
     return cache_.renderedSize;
 }
 
 const std::vector<PlacedGlyph>& Label::Glyphs() {
-    Refresh();
+    Refresh(CurrentRect());
     return cache_.glyphs;
 }
 
 void Label::Populate(UiMesh& mesh) {
-    Refresh();
+    Refresh(mesh.rect());
     if (!cache_.font) return;
     const auto& atlas = cache_.font->atlas();
     for (const PlacedGlyph& glyph : cache_.glyphs)

@@ -72,7 +72,8 @@ private:
         float renderedSize = 0.0f;
         std::vector<PlacedGlyph> glyphs;
     };
-    void Refresh();
+    void Refresh(const Vector4& rect);
+    Vector4 CurrentRect() const;
 
     std::string text_;
     Cache cache_;

@@ -57,6 +57,11 @@ public:
 
     /// Writes the pivot's place into the transform (and adopts a direct move first).
     void Apply();
+    /// `Apply` with the parent's rectangle already known (the UI walk passes it down); returns
+    /// the element's own rectangle, as `rect()` would.
+    Vector4 ApplyInParent(const Vector4& parentRect);
+    /// `Apply` for the object of a root canvas; returns its rectangle.
+    Vector4 ApplyAsRootCanvas(const Canvas& canvas);
 
     void Awake() override { Apply(); }
     void Fields(FieldVisitor& v) {
@@ -71,7 +76,9 @@ private:
     /// The parent's rectangle in its own space, as `rect()` gives it.
     Vector4 ParentRect() const;
     /// Where the anchored position is measured from, in the parent's space.
-    Vector2 AnchorPoint() const;
+    Vector2 AnchorPointIn(const Vector4& parentRect) const;
+    Vector4 RectIn(const Vector4& parentRect) const;
+    void WriteLocal(const Vector2& place);
     /// True when the transform was moved since `Apply` last wrote it.
     bool MovedDirectly() const;
 
