@@ -9,6 +9,8 @@ void UiMesh::AddQuad(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], con
                      const std::shared_ptr<const Texture2D>& texture, UiShading shading) {
     const Color c(color.r * multiplier_.r, color.g * multiplier_.g, color.b * multiplier_.b,
                   color.a * multiplier_.a);
+    // Invisible surfaces (a touch area) still take the pointer but cost the renderer nothing.
+    if (!(c.a > 0.0f)) return;
     UiVertex corners[4];
     for (int i = 0; i < 4; ++i) {
         const Vector4 p = localToScreen_ * Vector4(positions[i], 0.0f, 1.0f);

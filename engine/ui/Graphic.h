@@ -14,7 +14,8 @@ class RectTransform;
 class Texture2D;
 
 /// Collects one element's quads: corners in the element's own space, mapped to screen pixels
-/// and tinted with the element's colour, tint and group alpha. Valid within one build.
+/// and tinted with the element's colour, tint and group alpha; fully transparent quads are
+/// dropped. Valid within one build.
 class UiMesh {
 public:
     UiMesh(UiDrawList& list, const Matrix4& localToScreen, const Color& multiplier, const Vector4& rect)

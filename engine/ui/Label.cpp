@@ -37,7 +37,8 @@ void Label::Refresh(const Vector4& rect) {
         float high = fontSize;
         style.fontSize = low;
         if (LayoutText(*cache_.font, characters, rect, style, nullptr).fits) {
-            while (high - low > 0.1f) {
+            // Bounded, so that an absurd size cannot keep the search going.
+            for (int step = 0; step < 40 && high - low > 0.1f; ++step) {
                 style.fontSize = (low + high) * 0.5f;
                 (LayoutText(*cache_.font, characters, rect, style, nullptr).fits ? low : high) =
                     style.fontSize;
@@ -54,6 +55,13 @@ float Label::renderedFontSize() {
     return cache_.renderedSize;
 }
 
+Vector2 Label::preferredSize() {
+    Refresh(CurrentRect());
+    if (!cache_.font) return Vector2{0.0f};
+    const TextStyle style{fontSize, alignment, false, lineSpacing};
+    return LayoutText(*cache_.font, DecodeUtf8(text_), Vector4{0.0f}, style, nullptr).size;
+}
+
 const std::vector<PlacedGlyph>& Label::Glyphs() {
     Refresh(CurrentRect());
     return cache_.glyphs;
@@ -63,6 +71,15 @@ void Label::Populate(UiMesh& mesh) {
     Refresh(mesh.rect());
     if (!cache_.font) return;
     const auto& atlas = cache_.font->atlas();
+    if (shadow) {
+        // The shadow fades with the text it belongs to.
+        const Color under(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * color.a);
+        for (const PlacedGlyph& glyph : cache_.glyphs) {
+            const Vector4 moved(glyph.rect.x + shadowOffset.x, glyph.rect.y + shadowOffset.y, glyph.rect.z,
+                                glyph.rect.w);
+            mesh.AddRect(moved, glyph.uv, under, atlas, UiShading::DistanceText);
+        }
+    }
     for (const PlacedGlyph& glyph : cache_.glyphs)
         mesh.AddRect(glyph.rect, glyph.uv, color, atlas, UiShading::DistanceText);
 }

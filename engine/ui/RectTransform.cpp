@@ -1,12 +1,14 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -167,6 +169,29 @@ Vector2 RectTransform::screenPosition() const {
     return {p.x, p.y};
 }
 
+void RectTransform::SetScreenPosition(const Vector2& pixels) {
+    if (canvas() == nullptr) return;
+    // The pivot's local place is the transform's local position: find the one that maps to
+    // `pixels` through the parent's screen mapping, and move by the difference.
+    const Vector2 now = screenPosition();
+    const Transform* parent = GetTransform().parent();
+    Matrix4 parentToScreen{1.0f};
+    if (parent != nullptr) {
+        if (const auto* parentRect = parent->GetSceneObject().GetComponent<RectTransform>()) {
+            parentToScreen = parentRect->localToScreenMatrix();
+        } else {
+            parentToScreen = localToScreenMatrix() * glm::inverse(GetTransform().localToWorldMatrix()) *
+                             parent->localToWorldMatrix();
+        }
+    }
+    const Matrix4 screenToParent = glm::inverse(parentToScreen);
+    const Vector4 target = screenToParent * Vector4(pixels, 0.0f, 1.0f);
+    const Vector4 current = screenToParent * Vector4(now, 0.0f, 1.0f);
+    const Vector2 move(target.x - current.x, target.y - current.y);
+    if (!std::isfinite(move.x) || !std::isfinite(move.y)) return;
+    SetAnchoredPosition(anchoredPosition() + move);
+}
+
 void RectTransform::GetScreenCorners(Vector2 (&corners)[4]) const {
     const Matrix4 m = localToScreenMatrix();
     const Vector4 r = rect();
@@ -187,6 +212,21 @@ Vector4 RectTransform::screenRect() const {
         high = glm::max(high, c);
     }
     return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+void FitToSafeArea(RectTransform& rect, const Screen& screen) {
+    const float width = static_cast<float>(screen.width());
+    const float height = static_cast<float>(screen.height());
+    Vector2 min{0.0f};
+    Vector2 max{1.0f};
+    if (width > 0.0f && height > 0.0f) {
+        const Vector4 safe = screen.safeArea();
+        min = {safe.x / width, safe.y / height};
+        max = {(safe.x + safe.z) / width, (safe.y + safe.w) / height};
+    }
+    rect.SetAnchors(min, max);
+    rect.SetSizeDelta(Vector2{0.0f});
+    rect.SetAnchoredPosition(Vector2{0.0f});
 }
 
 }  // namespace engine

@@ -75,6 +75,19 @@ TEST_F(DrawListTest, GroupAlphaMultipliesIntoEverythingBelow) {
     EXPECT_FLOAT_EQ(Build().vertices()[0].color.a, 0.5f * 0.5f * 0.8f);
     group->alpha = 0.0f;  // a faded-out screen costs nothing
     EXPECT_TRUE(Build().empty());
+    group->alpha = 1.0f;
+    image->color.a = 0.0f;  // nor does an invisible touch surface
+    EXPECT_TRUE(Build().empty());
+
+    // A group that ignores its parents' starts afresh.
+    image->color.a = 1.0f;
+    image->SetTint(engine::Color::White());
+    group->alpha = 0.5f;
+    auto* own = image->GetSceneObject().AddComponent<engine::CanvasGroup>();
+    own->alpha = 0.8f;
+    EXPECT_FLOAT_EQ(Build().vertices()[0].color.a, 0.5f * 0.8f);
+    own->ignoreParentGroups = true;
+    EXPECT_FLOAT_EQ(Build().vertices()[0].color.a, 0.8f);
 }
 
 TEST_F(DrawListTest, SlicedImagesKeepTheirCorners) {
@@ -97,6 +110,16 @@ TEST_F(DrawListTest, SlicedImagesKeepTheirCorners) {
     const auto& small = Build();
     ASSERT_EQ(small.vertices().size(), 6u * 4u);
     EXPECT_EQ(QuadRect(small, 0), Vector4(100, 100, 4, 8));
+}
+
+TEST_F(DrawListTest, AnImageMayKeepItsSpritesProportions) {
+    engine::Image* image = MakeImage("Icon", canvas, {0, 0, 100, 100});
+    image->sprite = std::make_shared<engine::Texture2D>(40, 20, std::vector<engine::Color32>(40 * 20));
+    EXPECT_EQ(QuadRect(Build(), 0), Vector4(0, 0, 100, 100));
+    image->preserveAspect = true;
+    EXPECT_EQ(QuadRect(Build(), 0), Vector4(0, 25, 100, 50));
+    image->GetSceneObject().GetComponent<engine::RectTransform>()->SetSizeDelta({300, 100});
+    EXPECT_EQ(QuadRect(Build(), 0), Vector4(50, 0, 200, 100));
 }
 
 TEST_F(DrawListTest, FilledImagesShowTheirShare) {
@@ -129,14 +152,33 @@ TEST_F(DrawListTest, FilledImagesShowTheirShare) {
     image->fillAmount = 0.0f;
     EXPECT_TRUE(Build().empty());
 
-    // Radial: a quarter from the top, clockwise, covers the top-right quadrant only.
+    // Radial: a quarter of a turn clockwise covers one quadrant, by origin.
     image->fillMethod = engine::FillMethod::Radial360;
     image->fillAmount = 0.25f;
-    const auto& radial = Build();
-    ASSERT_EQ(radial.vertices().size(), 2u * 4u);
-    for (const auto& vertex : radial.vertices()) {
-        EXPECT_GE(vertex.position.x, 100.0f - 1e-3f);
-        EXPECT_GE(vertex.position.y, 20.0f - 1e-3f);
+    struct Quadrant {
+        int origin;
+        bool clockwise;
+        Vector2 low;
+        Vector2 high;
+    };
+    const Quadrant quadrants[] = {
+        {0, true, {0, 0}, {100, 20}},     // from the bottom, towards the left
+        {1, true, {100, 0}, {200, 20}},   // from the right, down
+        {2, true, {100, 20}, {200, 40}},  // from the top, towards the right
+        {3, true, {0, 20}, {100, 40}},    // from the left, up
+        {2, false, {0, 20}, {100, 40}},   // from the top, anticlockwise
+    };
+    for (const Quadrant& q : quadrants) {
+        image->fillOrigin = q.origin;
+        image->fillClockwise = q.clockwise;
+        const auto& radial = Build();
+        ASSERT_EQ(radial.vertices().size(), 2u * 4u);
+        for (const auto& vertex : radial.vertices()) {
+            EXPECT_GE(vertex.position.x, q.low.x - 1e-3f) << q.origin;
+            EXPECT_GE(vertex.position.y, q.low.y - 1e-3f) << q.origin;
+            EXPECT_LE(vertex.position.x, q.high.x + 1e-3f) << q.origin;
+            EXPECT_LE(vertex.position.y, q.high.y + 1e-3f) << q.origin;
+        }
     }
 }
 

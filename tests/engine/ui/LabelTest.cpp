@@ -111,6 +111,12 @@ TEST_F(LabelTest, WrappingBreaksAtBlanksAndShrinkingFindsTheLargestSizeThatFits)
                         engine::LayoutText(*font, U"V", narrow, single, nullptr).size.x;
     EXPECT_LT(pair, apart);
 
+    engine::Label* two = MakeLabel({0, 0, 10, 10}, "88");
+    const engine::Vector2 twoSize = two->preferredSize();
+    two->SetText("8888");
+    EXPECT_NEAR(two->preferredSize().x, 2.0f * twoSize.x, 0.5f);  // digits share one advance
+    EXPECT_FLOAT_EQ(two->preferredSize().y, twoSize.y);
+
     engine::Label* label = MakeLabel({0, 0, 200, 60}, "999.9k");
     label->fontSize = 300;
     label->wrap = false;
@@ -144,6 +150,21 @@ TEST_F(LabelTest, LabelsDrawDistanceFieldGlyphsInTheirColour) {
     }
     EXPECT_GT(inside, 0);
     EXPECT_GT(outside, 0);
+}
+
+TEST_F(LabelTest, AShadowDrawsUnderTheTextInTheSameBatch) {
+    engine::Label* label = MakeLabel({0, 0, 300, 100}, "7");
+    label->color = {1, 1, 1, 0.5f};
+    label->shadow = true;
+    label->shadowOffset = {3, -4};
+    const auto& list = engine::UiDrawQueue::Of(*world).Build();
+    ASSERT_EQ(list.batches().size(), 1u);
+    ASSERT_EQ(list.vertices().size(), 8u);
+    const engine::Vector2 shift = list.vertices()[0].position - list.vertices()[4].position;
+    EXPECT_NEAR(shift.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(shift.y, -4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(list.vertices()[0].color.a, 0.35f * 0.5f);  // under, and fading with the text
+    EXPECT_FLOAT_EQ(list.vertices()[4].color.a, 0.5f);
 }
 
 TEST_F(LabelTest, AMissingFontIsLoggedOnceAndDrawsNothing) {

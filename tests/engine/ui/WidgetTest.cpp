@@ -90,6 +90,29 @@ TEST_F(WidgetTest, TogglesFlipOnClickAndShowTheirCheckMark) {
     EXPECT_FALSE(toggle->isOn());
 }
 
+TEST_F(WidgetTest, ACopiedToggleWorksOnItsOwnCheckMark) {
+    engine::SceneObject* object = MakeRect("Toggle", canvas, {0, 0, 100, 100});
+    object->AddComponent<engine::Image>();
+    auto* check = MakeRect("Check", object, {20, 20, 60, 60})->AddComponent<engine::Image>();
+    auto* toggle = object->AddComponent<engine::Toggle>();
+    toggle->graphic = check;
+    int originalChanges = 0;
+    toggle->onValueChanged.Subscribe([&](bool) { ++originalChanges; });
+
+    engine::SceneObject* copy = world->Instantiate(*object, &canvas->GetTransform());
+    auto* copiedToggle = copy->GetComponent<engine::Toggle>();
+    copy->GetComponent<engine::RectTransform>()->SetAnchoredPosition({200, 0});
+    ASSERT_NE(copiedToggle->graphic.Get(), nullptr);
+    EXPECT_NE(copiedToggle->graphic.Get(), check);
+    EXPECT_EQ(copiedToggle->graphic->GetSceneObject().GetTransform().parent(), &copy->GetTransform());
+    Tap({250, 50});
+    EXPECT_FALSE(copiedToggle->isOn());
+    EXPECT_FALSE(copiedToggle->graphic->Enabled());
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(check->Enabled());
+    EXPECT_EQ(originalChanges, 0);  // listeners are not copied
+}
+
 TEST_F(WidgetTest, TweensMoveFadeAndColourUiTargets) {
     auto& tweens = engine::TweenSystem::Of(*world);
     engine::SceneObject* object = MakeRect("Panel", canvas, {0, 0, 100, 100});
