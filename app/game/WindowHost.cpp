@@ -16,6 +16,7 @@
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Screen.h"
 #include "persistence/LocalDb.h"
+#include "tools/debug/DM.h"
 // The widget layer's pointer input; until it is part of the build the window reads no pointer.
 #if __has_include("engine/ui/PointerInput.h")
 #include "engine/ui/PointerInput.h"
@@ -109,6 +110,11 @@ void WindowHost::Handle(const engine::WindowEvent& event) {
                 if (!overlay_) window_.SetTitle("cubeshot");
             }
             if (event.key == Key::F12) screenshotRequested_ = true;
+            if (event.key == Key::F1) DM::ToggleMenu(world_);
+            if (event.key == Key::Backspace) DM::EraseText(world_);
+            break;
+        case Kind::Text:
+            DM::TypeText(world_, event.text);
             break;
         case Kind::Pointer: {
 #ifdef CUBESHOT_HAS_POINTER_INPUT
@@ -232,7 +238,7 @@ int RunWindowed(const WindowOptions& options) {
         engine::Log::Error(window.Error());
         return 1;
     }
-    GameBootstrap game({options.seed, options.dataDir, options.contentDir});
+    GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
     engine::World& world = game.World();
     auto& renderer = world.AddSystem<engine::GlRenderer>(world, engine::GlRenderer::Options{options.samples});
     if (auto ready = renderer.Init(); !ready) {

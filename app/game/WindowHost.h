@@ -32,6 +32,8 @@ struct WindowOptions {
     /// Pixels hidden at the left, top, right and bottom (a simulated notch).
     std::array<float, 4> safeArea{0.0f, 0.0f, 0.0f, 0.0f};
     int samples = 4;
+    /// Makes the developer menu available: F1 opens and closes it, typed text goes to its fields.
+    bool debugMenu = false;
 };
 
 /// Runs the game in a window: the shared bootstrap, the OpenGL renderer, the scene, then the
@@ -42,7 +44,8 @@ int RunWindowed(const WindowOptions& options);
 ///   1. window events: pointer presses, moves and releases go to the UI's pointer input; focus
 ///      loss and minimising send the application pause (true) once, regaining focus sends false;
 ///      closing the window or Esc sends pause (unless paused already) and then quit; F3 toggles
-///      the frame-time overlay, F12 saves a screenshot into the data folder;
+///      the frame-time overlay, F12 saves a screenshot into the data folder; F1, Backspace and
+///      typed text go to the debug menu (which ignores them unless it is available);
 ///   2. the fixed steps of 1/60 s that are due (`FramePacer`); only the last one draws;
 ///   3. the screenshot of `screenshotAt`, then the swap.
 /// When no step is due it sleeps instead, which caps the loop at 60 frames a second.

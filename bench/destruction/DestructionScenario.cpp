@@ -64,7 +64,8 @@ struct Level {
     engine::bench::SculptureOptions options;
     engine::bench::SculptureScene scene;
     std::shared_ptr<cubeshot::PlayerDb> playerDb = std::make_shared<cubeshot::PlayerDb>();
-    cubeshot::SerializedObservableData<float> progress;
+    std::shared_ptr<cubeshot::SerializedObservableData<float>> progress =
+        std::make_shared<cubeshot::SerializedObservableData<float>>();
     cubeshot::DestructionController* controller = nullptr;
     cubeshot::ObjectPooler* pooler = nullptr;
     std::shared_ptr<cubeshot::BulletConfig> bulletConfig = std::make_shared<cubeshot::BulletConfig>();

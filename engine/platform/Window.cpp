@@ -27,6 +27,10 @@ WindowEvent::Key KeyOf(SDL_Keycode key) {
             return WindowEvent::Key::F3;
         case SDLK_F12:
             return WindowEvent::Key::F12;
+        case SDLK_F1:
+            return WindowEvent::Key::F1;
+        case SDLK_BACKSPACE:
+            return WindowEvent::Key::Backspace;
         default:
             return WindowEvent::Key::Other;
     }
@@ -130,6 +134,10 @@ void Window::Translate(const SDL_Event& event, std::vector<WindowEvent>& events)
             if (event.key.repeat != 0) return;
             out.kind = WindowEvent::Kind::KeyDown;
             out.key = KeyOf(event.key.keysym.sym);
+            break;
+        case SDL_TEXTINPUT:
+            out.kind = WindowEvent::Kind::Text;
+            out.text = event.text.text;
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -25,14 +25,16 @@ struct WindowEvent {
         Resized,  ///< `width` × `height`: the new drawable size in pixels
         KeyDown,  ///< `key`
         Pointer,  ///< `pointer`
+        Text,     ///< `text`: UTF-8 typed on the keyboard
     };
-    enum class Key : std::uint8_t { Other, Escape, F3, F12 };
+    enum class Key : std::uint8_t { Other, Escape, F3, F12, F1, Backspace };
 
     Kind kind = Kind::Quit;
     Key key = Key::Other;
     int width = 0;
     int height = 0;
     PointerEvent pointer;
+    std::string text;
 };
 
 /// An SDL2 window with an OpenGL context: 3.3 core where the driver offers it, else ES 3.0.
