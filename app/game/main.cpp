@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     window.contentDir = options.contentDir;
     window.debugMenu = options.debugMenu;
     window.frames = app.count("--frames") > 0 ? options.frames : 0;
+    window.lockstep = !window.screenshot.empty();
     if (safeArea.size() == 4) window.safeArea = {safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
     return cubeshot::RunWindowed(window);
 }
