@@ -3,20 +3,20 @@
 
 #include "FuzzSupport.h"
 #include "engine/render/PictureDecoder.h"
-#include "tools/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzz_support::Input(data, size);
-    const auto picture = engine::DecodePicture(input, cubeshot::kMaxPictureSide);
+    const engine::PictureLimits limits = engine::kLevelPictureLimits;
+    const auto picture = engine::DecodePicture(input, limits);
     if (!picture) {
         fuzz_support::Rejected(picture.Error());
         return 0;
     }
     const engine::Texture2D& texture = *picture.Value();
-    if (texture.width() <= 0 || texture.height() <= 0 || texture.width() > cubeshot::kMaxPictureSide ||
-        texture.height() > cubeshot::kMaxPictureSide ||
-        texture.GetPixels32().size() !=
-            static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()))
+    const std::int64_t pixels = std::int64_t{texture.width()} * texture.height();
+    if (texture.width() <= 0 || texture.height() <= 0 || texture.width() > limits.maxSide ||
+        texture.height() > limits.maxSide || pixels > limits.maxPixels ||
+        texture.GetPixels32().size() != static_cast<std::size_t>(pixels))
         fuzz_support::Fail("a decoded picture has a size outside the limits");
     return 0;
 }

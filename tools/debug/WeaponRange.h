@@ -57,7 +57,7 @@ private:
     engine::Routine SetUpNextFrame();
     void SetUp();
 
-    SerializedObservableData<float> progress;
+    std::shared_ptr<SerializedObservableData<float>> progress;
     bool ready = false;
     float firing = 0.0f;
 };
