@@ -183,7 +183,17 @@ std::string WriteRecordXml(engine::RecordAccess& record) {
     writer.Record(record);
     std::ostringstream out;
     document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    // The writer leaves a carriage return in a text as it is, and every XML reader turns it into a
+    // line feed. Only texts can hold one (the layout uses line feeds), so each becomes a reference.
+    std::string written;
+    for (const char c : out.str()) {
+        if (c == '\r') {
+            written += "&#13;";
+        } else {
+            written += c;
+        }
+    }
+    return written;
 }
 
 engine::Status ReadRecordXml(const std::string& text, engine::RecordAccess& record) {
