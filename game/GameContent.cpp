@@ -11,6 +11,7 @@
 #include "services/ServicesContent.h"
 #include "tools/debug/DebugContent.h"
 #include "tools/debug/WeaponRange.h"
+#include "ui/ScreensContent.h"
 
 namespace cubeshot {
 
@@ -22,6 +23,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
+    RegisterScreensContent(types);
     RegisterServicesContent(types);
     RegisterDebugContent(types);
     types.RegisterComponent<WeaponRange>("WeaponRange");
