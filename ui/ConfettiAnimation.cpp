@@ -20,6 +20,7 @@ engine::Routine ConfettiAnimation::Burst(engine::Ref<ConfettiAnimation> self) {
     ConfettiAnimation* confetti = self.Get();
     if (confetti == nullptr) co_return;
     engine::TweenSystem::Of(confetti->GetWorld()).SetCapacity(kTweenCapacity, kTweenCapacity);
+    if (confetti->confettiPartAmount <= 0) co_return;
     if (confetti->partTemplates.empty() || confetti->colors.empty()) {
         engine::Log::Error("Confetti needs at least one piece template and one colour", confetti);
         co_return;
@@ -37,7 +38,8 @@ engine::Sequence ConfettiAnimation::SpinSequence(engine::Transform& piece) {
     engine::World& world = GetWorld();
     engine::Random& random = world.GetRandom();
     auto angles = [&random] {
-        return engine::Vector3{static_cast<float>(random.Range(0, 360)), static_cast<float>(random.Range(0, 360)),
+        return engine::Vector3{static_cast<float>(random.Range(0, 360)),
+                               static_cast<float>(random.Range(0, 360)),
                                static_cast<float>(random.Range(0, 360))};
     };
     auto& tweens = engine::TweenSystem::Of(world);
@@ -79,7 +81,8 @@ void ConfettiAnimation::CreatePiece() {
 
     auto& tweens = engine::TweenSystem::Of(world);
     engine::Sequence flight = tweens.NewSequence();
-    flight.Append(tweens.JumpLocal(piece->GetTransform(), engine::Vector3{x * kFlightDistance, y * kFlightDistance, 0.0f},
+    flight.Append(tweens.JumpLocal(piece->GetTransform(),
+                                   engine::Vector3{x * kFlightDistance, y * kFlightDistance, 0.0f},
                                    kJumpHeight, 1, flightTime));
     engine::Ref<ConfettiAnimation> self(this);
     engine::Ref<engine::SceneObject> pieceRef(piece);

@@ -104,8 +104,8 @@ void GameScreen::ClearBoostMoney() {
     SetShown(wallet.Get(), true);
 }
 
-void GameScreen::BoostClip(const ClipView* clipViewTemplate, const CurrencyArea* amountTemplate, float targetScale,
-                           float animationTime) {
+void GameScreen::BoostClip(const ClipView* clipViewTemplate, const CurrencyArea* amountTemplate,
+                           float targetScale, float animationTime) {
     ClearBoostClip();
     ClipView* clip = clipView.Get();
     if (clipViewTemplate == nullptr || amountTemplate == nullptr || clip == nullptr) {

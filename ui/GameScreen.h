@@ -42,8 +42,8 @@ public:
     void CancelBoostInfinityClip();
     /// The wallet replaced by a copy of `currencyAreaTemplate` showing the balance and
     /// "x{multiplierCoefficient}", with a short pulse, until cancelled.
-    void BoostMoney(const MultiplierCurrencyArea* currencyAreaTemplate, int multiplierCoefficient, float targetScale,
-                    float animationTime);
+    void BoostMoney(const MultiplierCurrencyArea* currencyAreaTemplate, int multiplierCoefficient,
+                    float targetScale, float animationTime);
     void CancelBoostMoney();
 
     void OnDestroy() override;

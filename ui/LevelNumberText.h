@@ -13,9 +13,7 @@ class LevelNumberText final : public engine::ComponentOf<LevelNumberText> {
 public:
     void Start() override;
 
-    void Fields(engine::FieldVisitor& v) {
-        v.Field("label", label);
-    }
+    void Fields(engine::FieldVisitor& v) { v.Field("label", label); }
     void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
 
     engine::Ref<engine::Label> label;

@@ -4,7 +4,8 @@
 
 namespace cubeshot {
 
-void MultiplierCurrencyArea::Init(SerializedObservableData<std::int32_t>& currencyAmount, int multiplierCoefficient) {
+void MultiplierCurrencyArea::Init(SerializedObservableData<std::int32_t>& currencyAmount,
+                                  int multiplierCoefficient) {
     CurrencyArea::Init(currencyAmount);
     if (auto* text = multiplierText.Get()) text->SetText(fmt::format("x{0}", multiplierCoefficient));
 }

@@ -39,10 +39,10 @@ void ResultScreen::GlowAnimation() {
     if (rays == nullptr) return;
     auto& tweens = engine::TweenSystem::Of(GetWorld());
     glowSequence_ = tweens.NewSequence();
-    glowSequence_.Append(
-        tweens.LocalRotate(*rays, engine::Vector3{0.0f, 0.0f, 180.0f}, kGlowHalfTurnSeconds).SetEase(engine::Ease::Linear));
-    glowSequence_.Append(
-        tweens.LocalRotate(*rays, engine::Vector3{0.0f, 0.0f, 360.0f}, kGlowHalfTurnSeconds).SetEase(engine::Ease::Linear));
+    glowSequence_.Append(tweens.LocalRotate(*rays, engine::Vector3{0.0f, 0.0f, 180.0f}, kGlowHalfTurnSeconds)
+                             .SetEase(engine::Ease::Linear));
+    glowSequence_.Append(tweens.LocalRotate(*rays, engine::Vector3{0.0f, 0.0f, 360.0f}, kGlowHalfTurnSeconds)
+                             .SetEase(engine::Ease::Linear));
     glowSequence_.SetLoops(-1, engine::LoopType::Restart);
     glowSequence_.SetLink(GetSceneObject());
 }
@@ -61,7 +61,8 @@ void ResultScreen::ResultScreenClose(RewardedType receivedRewardedType) {
 
 void ResultScreen::OnDestroy() {
     if (closeToken_) {
-        if (auto* buttons = buttonsResultController.Get()) buttons->UnsubscribeButtonClickedWithReward(closeToken_);
+        if (auto* buttons = buttonsResultController.Get())
+            buttons->UnsubscribeButtonClickedWithReward(closeToken_);
         closeToken_ = {};
     }
     glowSequence_.Kill(false);

@@ -30,7 +30,8 @@ public:
     virtual ~IResultButtonsController() = default;
     virtual void Setup(const AvailableRewardedTypes& availableRewardedTypesData) = 0;
     /// ButtonClickedWithRewardCallback: keep the token to unsubscribe.
-    virtual engine::EventToken SubscribeButtonClickedWithReward(std::function<void(RewardedType)> callback) = 0;
+    virtual engine::EventToken SubscribeButtonClickedWithReward(
+        std::function<void(RewardedType)> callback) = 0;
     virtual void UnsubscribeButtonClickedWithReward(engine::EventToken token) = 0;
 };
 

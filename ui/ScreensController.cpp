@@ -81,12 +81,13 @@ T* ScreensController::ShowScreen() {
                 break;
             }
     if (found == nullptr) {
-        engine::Log::Error(fmt::format("No screen template of type {0} in the screens config", engine::ShortTypeName(engine::TypeName<T>())),
+        engine::Log::Error(fmt::format("No screen template of type {0} in the screens config",
+                                       engine::ShortTypeName(engine::TypeName<T>())),
                            this);
         return nullptr;
     }
-    engine::SceneObject* copy =
-        GetWorld().Instantiate(found->GetSceneObject(), overlay != nullptr ? &overlay->GetTransform() : nullptr);
+    engine::SceneObject* copy = GetWorld().Instantiate(
+        found->GetSceneObject(), overlay != nullptr ? &overlay->GetTransform() : nullptr);
     if (copy == nullptr) return nullptr;
     copy->SetName(found->GetSceneObject().name());
     T* screen = copy->GetComponent<T>();

@@ -25,11 +25,13 @@ engine::Routine VibrationsController::Subscribe(engine::Ref<VibrationsController
 
 void VibrationsController::OnShoot(engine::Vector3) {
     if (levelsDb_ == nullptr || !levelsDb_->canVibrations) return;
-    if (auto* haptics = GetWorld().GetSystem<engine::Haptics>()) haptics->PlayImpact(engine::Haptics::Impact::Medium);
+    if (auto* haptics = GetWorld().GetSystem<engine::Haptics>())
+        haptics->PlayImpact(engine::Haptics::Impact::Medium);
 }
 
 void VibrationsController::OnDestroy() {
-    if (auto* bus = subscribedBus_.Get()) bus->PlayerShooted.Unsubscribe(this, &VibrationsController::OnShoot);
+    if (auto* bus = subscribedBus_.Get())
+        bus->PlayerShooted.Unsubscribe(this, &VibrationsController::OnShoot);
     subscribedBus_.Reset();
 }
 

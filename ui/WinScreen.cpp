@@ -12,7 +12,8 @@ void WinScreen::Setup() {
     LevelsDb* levelsDb = nullptr;
     MC::Instance().GetSingleComponent(this, levelsDb, true);
     if (levelsDb != nullptr)
-        if (auto* text = levelText.Get()) text->SetText(fmt::format("LVL {0} complete", levelsDb->currentLevel + 1));
+        if (auto* text = levelText.Get())
+            text->SetText(fmt::format("LVL {0} complete", levelsDb->currentLevel + 1));
     if (auto* confetti = confettiAnimation.Get()) confetti->PlayAnimation();
 }
 
