@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -358,6 +359,8 @@ TEST_F(ScreensTest, TheWinScreenNamesTheLevelJustWonAndClosesWithTheMappedClick)
     EXPECT_TRUE(win->GlowSequence().IsActive());
     StepSeconds(5.0f);
     EXPECT_NEAR(win->raysTransform->localEulerAngles().z, 90.0f, 2.0f);
+    StepSeconds(10.0f);  // the second half turn goes on the same way round
+    EXPECT_NEAR(std::fmod(win->raysTransform->localEulerAngles().z + 360.0f, 360.0f), 270.0f, 2.0f);
 
     buttons->Choose(RewardedType::RewardMultiplierX5);
     EXPECT_EQ(clicks, std::vector{ClickType::GoToMainMenu});
