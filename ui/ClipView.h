@@ -31,8 +31,6 @@ public:
     /// Part of the unlimited variant's look; nothing here changes it.
     engine::Ref<engine::Image> infinityImage;
 
-    bool IsBound() const { return binding_.IsBound(); }
-
 private:
     void Show(std::int32_t amount);
 

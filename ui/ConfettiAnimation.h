@@ -51,9 +51,6 @@ public:
     std::vector<engine::Sequence> sequencesRotate;
     std::vector<engine::Sequence> sequencesConfetti;
 
-    /// Pieces on screen now.
-    int LivePieces() const { return static_cast<int>(sequencesConfetti.size()); }
-
 private:
     static engine::Routine Burst(engine::Ref<ConfettiAnimation> self);
     void CreatePiece();

@@ -35,8 +35,6 @@ public:
     /// The label that shows the number (configured).
     engine::Ref<engine::Label> currencyText;
 
-    bool IsBound() const { return binding_.IsBound(); }
-
 protected:
     void Show(int value);
 

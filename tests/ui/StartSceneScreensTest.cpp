@@ -18,10 +18,12 @@
 #include "persistence/LevelsDb.h"
 #include "persistence/PlayerDb.h"
 #include "ui/GameScreen.h"
+#include "ui/LoseScreen.h"
 #include "ui/MainMenuScreen.h"
 #include "ui/OverlayController.h"
 #include "ui/ScreensController.h"
 #include "ui/VibrationsButton.h"
+#include "ui/WinScreen.h"
 
 namespace {
 
@@ -97,6 +99,38 @@ TEST(StartSceneScreensTest, TheRealScreensAreWiredToTheBusThroughTheirButtons) {
     EXPECT_EQ(clicks.back(), ClickType::RestartLevel);
     EXPECT_EQ(bus->CurrentGameState(), GameState::Game);
     EXPECT_NE(GameScreen::FindLive(world), play);
+    EXPECT_TRUE(log.Messages(engine::LogLevel::Error).empty());
+
+    // The result screens' content: every widget wired, every reward they offer (and no thanks)
+    // mapped to the click the screen closes with.
+    for (const GameState state : {GameState::WinResult, GameState::LoseResult}) {
+        bus->HandleChangeGameState(state);
+        auto* result = dynamic_cast<ResultScreen*>(screens->currentScreen.Get());
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(result->raysTransform.IsAlive());
+        EXPECT_TRUE(result->wallet.IsAlive());
+        EXPECT_TRUE(result->levelResult.IsAlive());
+        EXPECT_EQ(result->levelResult->currencyText->text(),
+                  "+" + CurrencyArea::FormatNumber(player->currentLevelEarnings));
+        const auto& offers = result->availableRewardedTypesData;
+        ASSERT_NE(offers.find(RewardedRank::Simple), offers.end());
+        EXPECT_FALSE(offers.find(RewardedRank::Simple)->second.empty());
+        const auto& closes = result->screenCloseClickEventTypeByRewardType;
+        EXPECT_NE(closes.find(RewardedType::None), closes.end());
+        for (const auto& [rank, rewards] : offers)
+            for (const RewardedType reward : rewards)
+                EXPECT_NE(closes.find(reward), closes.end()) << static_cast<int>(reward);
+        if (auto* win = dynamic_cast<WinScreen*>(result)) {
+            EXPECT_EQ(win->levelText->text(),
+                      "LVL " + std::to_string(levels->currentLevel + 1) + " complete");
+            ASSERT_TRUE(win->confettiAnimation.IsAlive());
+            EXPECT_FALSE(win->confettiAnimation->partTemplates.empty());
+            EXPECT_FALSE(win->confettiAnimation->colors.empty());
+        } else {
+            EXPECT_NE(dynamic_cast<LoseScreen*>(result), nullptr);
+        }
+        step(90);  // the confetti flies
+    }
     EXPECT_TRUE(log.Messages(engine::LogLevel::Error).empty());
 }
 
