@@ -12,6 +12,7 @@
 #include "game/progression/SkinsController.h"
 #include "persistence/LocalDb.h"
 #include "services/AdController.h"
+#include "ui/ScreensController.h"
 
 namespace cubeshot {
 
@@ -68,7 +69,7 @@ void GameStart::InitLevelsController() {
 
 void GameStart::InitUI() {
     ReportNotFound("WeaponUiConfigSetter");
-    ReportNotFound("ScreensController");
+    SetupIfFound<ScreensController>();
 }
 
 void GameStart::InitServices() {
