@@ -8,9 +8,11 @@ namespace engine {
 
 class PhysicsBody;
 class PhysicsSystem;
+class SceneObject;
 
-/// The debris handling of the physics system (see `DebrisSettings`): freezes calm dynamic
-/// bodies into static colliders and wakes frozen ones when something near them changes.
+/// The debris handling of the physics system (see `DebrisSettings`): freezes slow dynamic
+/// bodies that are held up into static colliders, wakes frozen ones when something under or
+/// near them changes, and takes what fell out of the level away.
 /// Every change to the Bullet world happens between steps, never inside one.
 class DebrisKeeper {
 public:
@@ -21,13 +23,18 @@ public:
     void Disturb(const btVector3& min, const btVector3& max, int owner);
     /// Wakes the frozen bodies around every disturbance since the last call.
     void WakeDisturbed();
-    /// Before the contact scan: marks the live bodies that move enough to wake frozen ones.
+    /// Before the step: Bullet's extra damping, for the slow bodies held up in the last step.
+    void DampCreep();
+    /// Before the contact scan: marks the live bodies that move enough to wake frozen ones and
+    /// forgets what held them up.
     void MarkDisturbing();
-    /// From the contact scan: `a` and `b` have a contact manifold.
-    void Touching(PhysicsBody& a, PhysicsBody& b);
-    /// After the step: wakes the frozen bodies touched by disturbing ones, then freezes the
-    /// bodies that have been calm long enough.
+    /// From the contact scan: `a` and `b` share this contact manifold (body 0 is `a`).
+    void Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold);
+    /// After the step: wakes the frozen bodies whose support moved, then freezes the bodies that
+    /// have been slow long enough.
     void AfterStep(float dt);
+    /// Deactivates the objects of the live bodies below the kill height; returns how many.
+    int RemoveFallen();
 
 private:
     struct Box {
@@ -42,6 +49,7 @@ private:
     std::vector<Box> disturbed_;
     std::vector<PhysicsBody*> wake_;
     std::vector<PhysicsBody*> freeze_;
+    std::vector<SceneObject*> fallen_;
 };
 
 }  // namespace engine

@@ -211,9 +211,22 @@ constexpr float kLongestRay = 10000.0f;
 // -------------------------------------------------------------------------------------------------
 // Set-up
 
+namespace {
+
+btDefaultCollisionConstructionInfo CollisionPools() {
+    // A heap of loose cubes needs more manifolds and algorithms than Bullet's default pools hold
+    // (4,096 each); past them every new one is a heap allocation in the middle of a step.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32768;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
+    return info;
+}
+
+}  // namespace
+
 PhysicsSystem::PhysicsSystem(World& world, Key)
     : world_(world),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<DeferredBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -222,8 +235,11 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
       filter_(std::make_unique<PairFilter>(layers_)),
       keeper_(std::make_unique<DebrisKeeper>(*this)) {
     dynamics_->setGravity(ToBullet(gravity_));
-    // The usual game-engine default; Bullet's own 10 cost more per contact for little visible difference.
-    dynamics_->getSolverInfo().m_numIterations = 6;
+    // A heap of debris pays the solver per contact: 4 iterations cost a third less than the
+    // usual 6 for the same heap. Split impulse stays on and every iteration runs: without the
+    // one penetration is pushed out through the velocities, and stopping at a residual of 1e-3,
+    // a box landing flat slides sideways by millimetres.
+    dynamics_->getSolverInfo().m_numIterations = 4;
     // Only moving bodies need their bounds refreshed every step; the rest are refreshed when
     // their transform changes.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -294,6 +310,7 @@ void PhysicsSystem::SetDebrisSettings(const DebrisSettings& settings) {
 void PhysicsSystem::FixedStep(float dt) {
     SyncTransforms();
     keeper_->WakeDisturbed();
+    if (debris_.enabled) keeper_->DampCreep();
     dynamics_->stepSimulation(dt, 0, dt);
 
     if (debris_.enabled) keeper_->MarkDisturbing();
@@ -306,6 +323,7 @@ void PhysicsSystem::FixedStep(float dt) {
     if (debris_.enabled) keeper_->AfterStep(dt);
     triggers_.EndStep(triggerEvents_);
     DeliverTriggerEvents();
+    removed_ += keeper_->RemoveFallen();
 }
 
 void PhysicsSystem::ScanContacts() {
@@ -322,7 +340,7 @@ void PhysicsSystem::ScanContacts() {
                 overlapping = manifold->getContactPoint(p).getDistance() <= 0.0f;
             triggers_.Observe(*a, *b, overlapping);
         } else if (debris_.enabled) {
-            keeper_->Touching(*a, *b);
+            keeper_->Touching(*a, *b, *manifold);
         }
     }
 }
@@ -469,6 +487,9 @@ void PhysicsSystem::Rebuild(PhysicsBody& body, BodyMode mode) {
     SetLive(body, mode == BodyMode::Dynamic);
     if (mode == BodyMode::Dynamic && !wasLive) {
         body.calmTime = 0.0f;
+        body.held = false;
+        body.supported = false;
+        body.sunk = false;
         body.wakeReference = rb.getWorldTransform().getOrigin();
     }
 }
@@ -661,6 +682,7 @@ PhysicsStats PhysicsSystem::Stats() const {
     stats.triggerPairs = static_cast<int>(triggers_.PairCount());
     stats.wakes = wakes_;
     stats.freezes = freezes_;
+    stats.fellOut = removed_;
     return stats;
 }
 
