@@ -5,6 +5,7 @@
 #include "game/flow/GameEventSystem.h"
 #include "game/progression/ProgressionContent.h"
 #include "game/weapons/WeaponsContent.h"
+#include "services/ServicesContent.h"
 
 namespace cubeshot {
 
@@ -13,6 +14,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
+    RegisterServicesContent(types);
 }
 
 }  // namespace cubeshot

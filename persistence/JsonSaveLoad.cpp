@@ -11,17 +11,6 @@ namespace {
 constexpr const char* kSaveSource = "cubeshot::JsonSaveLoad.TrySave";
 constexpr const char* kLoadSource = "cubeshot::JsonSaveLoad.TryLoad";
 
-void SetAside(const std::filesystem::path& file, const std::string& typeName) {
-    const auto moved = engine::MoveAside(file);
-    if (moved) {
-        engine::Log::Warning("The save file '" + file.string() + "' of " + typeName +
-                             " could not be loaded; it was moved to '" + moved.Value().string() + "'.");
-    } else {
-        engine::Log::Warning("The save file '" + file.string() + "' of " + typeName +
-                             " could not be loaded, and moving it aside failed: " + moved.Error());
-    }
-}
-
 }  // namespace
 
 bool JsonSaveLoad::TrySave(SaveRecord& data, const std::string& fileName, IEncryption* encryption,
@@ -37,6 +26,7 @@ bool JsonSaveLoad::TrySave(SaveRecord& data, const std::string& fileName, IEncry
     }
     const auto json = engine::WriteRecordJson(data.Current());
     for (const auto& warning : json.warnings) engine::Log::Warning(data.TypeName() + " " + warning);
+    if (!unreadable_.MayWrite(path.Value())) return false;
     if (const auto folder = path_.Folder().EnsureExists(); !folder) {
         LogSaveError(folder.Error(), kSaveSource);
         return false;
@@ -57,10 +47,12 @@ bool JsonSaveLoad::TryLoad(SaveRecord& data, const std::string& fileName, IEncry
         data.ResetToFresh();
         return false;
     }
+    const std::string owner = " of " + data.TypeName();
     std::error_code error;
     const bool exists = std::filesystem::exists(path.Value(), error);
     if (error) {
         LogSaveError("Reading '" + path.Value().string() + "' failed: " + error.message(), kLoadSource);
+        unreadable_.SetAside(path.Value(), owner);
         data.ResetToFresh();
         return false;
     }
@@ -76,15 +68,15 @@ bool JsonSaveLoad::TryLoad(SaveRecord& data, const std::string& fileName, IEncry
     const auto bytes = engine::ReadWholeFile(path.Value(), kMaxFileBytes);
     if (!bytes) {
         LogSaveError(bytes.Error(), kLoadSource);
-        // Only content faults set the file aside; a file we may not read is left alone.
-        const bool tooLarge = std::filesystem::file_size(path.Value(), error) > kMaxFileBytes && !error;
-        if (tooLarge) SetAside(path.Value(), data.TypeName());
+        // Not only content faults: a file the game may not open may still be the only copy.
+        if (std::filesystem::exists(std::filesystem::symlink_status(path.Value(), error)))
+            unreadable_.SetAside(path.Value(), owner);
         data.ResetToFresh();
         return false;
     }
     std::string text;
     if (!encryption->Decode(bytes.Value(), text)) {  // the decoder logged why
-        SetAside(path.Value(), data.TypeName());
+        unreadable_.SetAside(path.Value(), owner);
         data.ResetToFresh();
         return false;
     }
@@ -94,10 +86,11 @@ bool JsonSaveLoad::TryLoad(SaveRecord& data, const std::string& fileName, IEncry
         LogSaveError("The save file '" + path.Value().string() + "' is not a valid " + data.TypeName() +
                          ": " + status.Error(),
                      kLoadSource);
-        SetAside(path.Value(), data.TypeName());
+        unreadable_.SetAside(path.Value(), owner);
         data.ResetToFresh();
         return false;
     }
+    unreadable_.Loaded(path.Value());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "persistence/ISaveLoad.h"
 #include "persistence/SLPath.h"
+#include "persistence/UnreadableSaves.h"
 
 namespace cubeshot {
 
@@ -9,9 +10,9 @@ namespace cubeshot {
 /// text, encoded.
 ///
 /// Saving writes atomically (a crash leaves the old file or the new one, never a damaged one).
-/// Loading a file that exists but cannot be read (too large, not decodable, not the record's
-/// JSON) moves it aside first, with a warning naming where it went, so the next save cannot
-/// destroy what may still be recovered.
+/// Loading a file that exists but cannot be read (not to be opened, not a regular file, too
+/// large, not decodable, not the record's JSON) moves it aside first, with a warning naming where
+/// it went, so the next save cannot destroy what may still be recovered (`UnreadableSaves`).
 class JsonSaveLoad final : public ISaveLoad {
 public:
     /// Larger files are not save files of this game.
@@ -26,6 +27,7 @@ public:
 
 private:
     SLPath path_;
+    UnreadableSaves unreadable_;
 };
 
 }  // namespace cubeshot

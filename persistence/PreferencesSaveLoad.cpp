@@ -105,9 +105,7 @@ public:
         v = parsed;
     }
     void Value(float& v) override {
-        const auto parsed = ParseDouble();
-        if (!parsed || std::fabs(*parsed) > 3.4028234663852886e38) return Refuse("a float");
-        v = static_cast<float>(*parsed);
+        if (!engine::ParseFloatText(Text(), v)) Refuse("a float");
     }
     void Value(double& v) override {
         const auto parsed = ParseDouble();

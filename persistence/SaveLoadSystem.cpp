@@ -17,6 +17,8 @@ SaveLoadEnvironment SaveLoadEnvironment::Default() {
 }
 
 SaveLoadSystem::SaveLoadSystem(SaveLoadEnvironment environment) : environment_(std::move(environment)) {
+    // Writes killed half-way leave their temporary files; nothing is writing yet.
+    if (environment_.dataFolder) environment_.dataFolder->RemoveLeftoverTemporaries();
     saveLoad.reserve(3);
     encryption.reserve(2);
 }

@@ -23,7 +23,8 @@ struct SaveLoadEnvironment {
 };
 
 /// The save service. Declarations, storage objects and encoding objects are created on first
-/// need and kept. Main thread only.
+/// need and kept. Creating it removes the temporary files that interrupted writes left in the
+/// data folder, so create it at start, before anything writes there. Main thread only.
 class SaveLoadSystem final : public ISaveLoadSystem {
 public:
     explicit SaveLoadSystem(SaveLoadEnvironment environment);

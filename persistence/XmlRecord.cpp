@@ -166,14 +166,7 @@ private:
         std::vector<std::string> parts;
         for (std::string word; words >> word;) parts.push_back(word);
         bool ok = parts.size() == count;
-        for (std::size_t i = 0; ok && i < count; ++i) {
-            double parsed = 0;
-            const auto& part = parts[i];
-            const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), parsed);
-            ok = error == std::errc() && end == part.data() + part.size() && std::isfinite(parsed) &&
-                 std::fabs(parsed) <= 3.4028234663852886e38;
-            out[i] = static_cast<float>(parsed);
-        }
+        for (std::size_t i = 0; ok && i < count; ++i) ok = engine::ParseFloatText(parts[i], out[i]);
         if (!ok) Fail(std::to_string(count) + (count == 1 ? " number" : " numbers"));
         return ok;
     }

@@ -35,13 +35,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-void SetAside(const std::filesystem::path& file) {
-    const auto moved = engine::MoveAside(file);
-    engine::Log::Warning("The save file '" + file.string() + "' could not be loaded; " +
-                         (moved ? "it was moved to '" + moved.Value().string() + "'."
-                                : "moving it aside failed: " + moved.Error()));
-}
-
 }  // namespace
 
 bool XmlSaveLoad::TrySave(SaveRecord& data, const std::string& name, IEncryption* encoding, PreferencesMode) {
@@ -55,6 +48,7 @@ bool XmlSaveLoad::TrySave(SaveRecord& data, const std::string& name, IEncryption
     }
     auto lines = SplitLines(WriteRecordXml(data.Current()));
     encryption->Encode(lines);
+    if (!unreadable_.MayWrite(path.Value())) return false;
     if (const auto folder = path_.Folder().EnsureExists(); !folder) {
         LogSaveError(folder.Error(), kSaveSource);
         return false;
@@ -78,12 +72,16 @@ bool XmlSaveLoad::TryLoad(SaveRecord& data, const std::string& name, IEncryption
     const auto bytes = engine::ReadWholeFile(path.Value(), kMaxFileBytes);
     if (!bytes) {
         LogSaveError(bytes.Error(), kLoadSource);
+        // Not only content faults: a file the game may not open may still be the only copy.
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path.Value(), error)))
+            unreadable_.SetAside(path.Value(), "");
         return false;
     }
     auto lines = SplitLines(bytes.Value());
     std::vector<std::string> decoded;
     if (!encryption->Decode(lines, decoded)) {
-        SetAside(path.Value());
+        unreadable_.SetAside(path.Value(), "");
         return false;
     }
     const std::string text = JoinLines(decoded);
@@ -93,9 +91,10 @@ bool XmlSaveLoad::TryLoad(SaveRecord& data, const std::string& name, IEncryption
         LogSaveError("The save file '" + path.Value().string() + "' is not a valid " + data.TypeName() +
                          ": " + status.Error(),
                      kLoadSource);
-        SetAside(path.Value());
+        unreadable_.SetAside(path.Value(), "");
         return false;
     }
+    unreadable_.Loaded(path.Value());
     return true;
 }
 

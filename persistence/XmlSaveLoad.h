@@ -2,6 +2,7 @@
 
 #include "persistence/ISaveLoad.h"
 #include "persistence/SLPath.h"
+#include "persistence/UnreadableSaves.h"
 
 namespace cubeshot {
 
@@ -10,7 +11,8 @@ namespace cubeshot {
 /// The layout: the record's type name as the root element, one child element per field
 /// (named as the field) holding its text, list elements as <item> children, vectors and
 /// colours as numbers separated by blanks. Saving writes atomically; loading decodes in memory
-/// and never rewrites the file. A file that cannot be read is moved aside with a warning.
+/// and never rewrites the file. A file that cannot be read, for any reason, is moved aside with a
+/// warning (`UnreadableSaves`).
 class XmlSaveLoad final : public ISaveLoad {
 public:
     explicit XmlSaveLoad(SLPath path) : path_(std::move(path)) {}
@@ -22,6 +24,7 @@ public:
 
 private:
     SLPath path_;
+    UnreadableSaves unreadable_;
     /// The file name and encoding of the current call.
     std::string fileName;
     IEncryption* encryption = nullptr;

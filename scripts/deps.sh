@@ -7,7 +7,7 @@ CUBESHOT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
-  nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  nlohmann-json3-dev libstb-dev fonts-dejavu-core fonts-comfortaa
   libpugixml-dev libfmt-dev libutfcpp-dev libcli11-dev
 )
 

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/platform/AppEnvironment.h"
 #include "engine/render/RenderContent.h"
+#include "engine/ui/UiContent.h"
 #include "framework/FrameworkContent.h"
 #include "framework/MC.h"
 #include "game/GameContent.h"
@@ -19,6 +20,7 @@ namespace cubeshot {
 void RegisterAllContent(engine::ContentTypes& types) {
     engine::RegisterPhysicsContent(types);
     engine::RegisterRenderContent(types);
+    engine::RegisterUiContent(types);
     RegisterFrameworkContent(types);
     RegisterPersistenceContent(types);
     RegisterToolsContent(types);

@@ -1,7 +1,10 @@
 #include "engine/content/JsonTextWriter.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace engine {
 
@@ -137,6 +140,29 @@ std::string ShortestDoubleText(double value) {
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+bool ConvertsToFiniteFloat(double value) {
+    // The largest float plus half its last step: from there on, rounding gives infinity.
+    constexpr double kOverflow = 0x1.ffffffp+127;
+    return std::isfinite(value) && std::fabs(value) < kOverflow;
+}
+
+bool ParseFloatText(std::string_view text, float& value) {
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (end != text.data() + text.size()) return false;
+    if (error == std::errc::result_out_of_range) {
+        // Too large or too small for a double; only the small ones are floats (zero or nearly).
+        const std::string copy(text);
+        parsed = std::strtod(copy.c_str(), nullptr);
+        if (std::isinf(parsed)) return false;
+    } else if (error != std::errc()) {
+        return false;
+    }
+    if (!ConvertsToFiniteFloat(parsed)) return false;
+    value = static_cast<float>(parsed);
+    return true;
 }
 
 }  // namespace engine

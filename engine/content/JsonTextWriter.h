@@ -52,4 +52,12 @@ std::string JsonQuote(std::string_view value);
 std::string ShortestFloatText(float value);
 std::string ShortestDoubleText(double value);
 
+/// Whether `value` converts to a finite float. The bound is half a step above the largest float,
+/// not the largest float itself: its shortest text "3.4028235e+38" reads as a double just above
+/// it, and must read back.
+bool ConvertsToFiniteFloat(double value);
+/// Reads the whole of `text` (from_chars syntax) as a float: true for every number that converts
+/// to a finite float, numbers too small for a double included (they become zero).
+bool ParseFloatText(std::string_view text, float& value);
+
 }  // namespace engine

@@ -1,6 +1,12 @@
 #include "engine/platform/DataFolder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileIo.h"
 
 namespace engine {
 
@@ -28,6 +34,25 @@ Status DataFolder::EnsureExists() const {
     if (error)
         return Status::Fail("Creating the data folder '" + root_.string() + "' failed: " + error.message());
     return Status::Ok();
+}
+
+void DataFolder::RemoveLeftoverTemporaries() const {
+    const std::string_view suffix = kTemporarySuffix;
+    std::error_code error;
+    std::vector<std::filesystem::path> leftovers;
+    for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > suffix.size() && name.ends_with(suffix)) leftovers.push_back(it->path());
+    }
+    for (const auto& leftover : leftovers) {
+        std::error_code kind;
+        if (std::filesystem::symlink_status(leftover, kind).type() == std::filesystem::file_type::directory) {
+            ::rmdir(leftover.c_str());  // only when empty
+        } else {
+            ::unlink(leftover.c_str());
+        }
+    }
 }
 
 }  // namespace engine

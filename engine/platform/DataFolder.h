@@ -21,6 +21,10 @@ public:
     Result<std::filesystem::path> PathOf(std::string_view fileName) const;
     /// Creates the folder (and its parents) when missing.
     Status EnsureExists() const;
+    /// Removes the temporary files ("*.tmp") that writes killed half-way left in the folder: files
+    /// and links (never followed) and empty folders; a folder with content stays. Call it at
+    /// start, before anything writes.
+    void RemoveLeftoverTemporaries() const;
 
 private:
     std::filesystem::path root_;

@@ -36,10 +36,18 @@ private:
     int fd_;
 };
 
+std::filesystem::path TemporaryOf(const std::filesystem::path& path) {
+    std::filesystem::path temporary = path;
+    temporary += kTemporarySuffix;
+    return temporary;
+}
+
 }  // namespace
 
 Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer (forever, at start); the kind is
+    // checked before anything is read, and regular files ignore the flag.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0) return Result<std::string>::Fail(ErrnoText("Opening", path));
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) return Result<std::string>::Fail(ErrnoText("Reading", path));
@@ -65,11 +73,32 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t
     return Result<std::string>::Ok(std::move(contents));
 }
 
+Status RemoveStaleTemporary(const std::filesystem::path& temporary) {
+    struct stat info {};
+    if (::lstat(temporary.c_str(), &info) != 0) {
+        if (errno == ENOENT) return Status::Ok();
+        return Status::Fail(ErrnoText("Inspecting", temporary));
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        // A link is removed itself, never followed.
+        if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+            return Status::Fail(ErrnoText("Removing the stale", temporary));
+        return Status::Ok();
+    }
+    if (::rmdir(temporary.c_str()) == 0 || errno == ENOENT) return Status::Ok();
+    // A folder with something in it is nobody's save: keep it, out of the way.
+    if (const auto moved = MoveAside(temporary); !moved) return Status::Fail(moved.Error());
+    return Status::Ok();
+}
+
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
+    const std::filesystem::path temporary = TemporaryOf(path);
+    if (const auto removed = RemoveStaleTemporary(temporary); !removed) return removed;
     {
-        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        // Exclusive and without following links: whatever appears at the name in between makes
+        // the save fail instead of redirecting it.
+        FileDescriptor file(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (file.Get() < 0) return Status::Fail(ErrnoText("Creating", temporary));
         std::size_t written = 0;
         while (written < contents.size()) {

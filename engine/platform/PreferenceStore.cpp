@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/content/RecordJson.h"
 #include "engine/core/Log.h"
@@ -40,14 +41,19 @@ void PreferenceStore::Load() {
     } else if (const auto status = ReadRecordJson(text.Value(), stored); !status) {
         problem = status.Error();
     } else {
+        // The first of repeated keys wins; a hash set keeps large files linear.
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(stored.entries.size());
+        entries_.reserve(stored.entries.size());
         for (auto& entry : stored.entries) {
-            const auto same = [&](const Entry& e) { return e.key == entry.key; };
-            if (std::find_if(entries_.begin(), entries_.end(), same) == entries_.end())
-                entries_.push_back({std::move(entry.key), std::move(entry.value)});
+            if (seen.contains(entry.key)) continue;
+            entries_.push_back({std::move(entry.key), std::move(entry.value)});
+            seen.insert(entries_.back().key);  // reserved: the entries never move
         }
         return;
     }
     const auto moved = MoveAside(file_);
+    unwritable_ = !moved;
     Log::Warning("The preference file '" + file_.string() + "' could not be read (" + problem + "); " +
                  (moved ? "it was moved to '" + moved.Value().string() + "'."
                         : "moving it aside failed: " + moved.Error()));
@@ -56,6 +62,11 @@ void PreferenceStore::Load() {
 void PreferenceStore::Write() const {
     StoredPreferences stored;
     for (const auto& entry : entries_) stored.entries.push_back({entry.key, entry.value});
+    if (unwritable_) {
+        Log::Warning("The preferences were not saved: '" + file_.string() +
+                     "' could not be read nor moved aside, and is not written over.");
+        return;
+    }
     const auto text = WriteRecordJson(stored, 2).text;
     if (const auto status = WriteFileAtomically(file_, text); !status)
         Log::Warning("The preferences could not be saved: " + status.Error());

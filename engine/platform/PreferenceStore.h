@@ -11,7 +11,8 @@ namespace engine {
 /// The key-value preference store: string values by key, kept in one file of the data folder.
 ///
 /// Every change rewrites the file atomically (FileIo.h), so a crash never loses or damages the
-/// store. A file that cannot be read is moved aside with a warning and the store starts empty.
+/// store. A file that cannot be read (damaged, not a regular file, not readable) is moved aside
+/// with a warning and the store starts empty; when it cannot be moved, it is never written over.
 /// Thread-safe.
 class PreferenceStore {
 public:
@@ -39,6 +40,8 @@ private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
+    /// The file could not be read nor moved aside: it is never written over.
+    bool unwritable_ = false;
 };
 
 }  // namespace engine

@@ -43,4 +43,18 @@ public:
     virtual void OnDrag(const PointerEventData& eventData) = 0;
 };
 
+/// The press that a drag handler will follow: sent right after pointer-down, before any drag.
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& eventData) = 0;
+};
+
+/// The release of a pointer whose press began a drag, after pointer-up.
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEventData& eventData) = 0;
+};
+
 }  // namespace engine

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sys/stat.h>
 
+#include <cfloat>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <limits>
+
+#include "FileFaults.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIo.h"
@@ -139,6 +146,104 @@ TYPED_TEST(StorageKinds, RoundTripKeepsStoredFieldsAndDefaultsTheRest) {
     EXPECT_EQ(loaded.list, (std::vector<int>{3, 1}));
     EXPECT_EQ(loaded.notStored, 11);  // a new record replaced the caller's
     EXPECT_TRUE(this->log.Empty()) << this->log.Lines()[0];
+}
+
+template <class T>
+class AllKinds : public SaveLoadSystemTest {};
+using EveryKind =
+    ::testing::Types<Settings<kJson>, Settings<kPrefsJson>, Settings<kPrefsFields>, Settings<kXml>>;
+TYPED_TEST_SUITE(AllKinds, EveryKind);
+
+TYPED_TEST(AllKinds, EveryFiniteFloatReadsBack) {
+    for (const float gain : {FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), FLT_MIN}) {
+        TypeParam saved;
+        saved.gain = gain;
+        ASSERT_TRUE(this->system.TrySave(saved));
+        TypeParam loaded;
+        this->system.TryLoad(loaded);
+        EXPECT_EQ(loaded.gain, gain);
+    }
+    for (const auto& line : this->log.Lines()) EXPECT_EQ(line.find("gain"), std::string::npos) << line;
+}
+
+template <class T>
+class FileKinds : public SaveLoadSystemTest {
+protected:
+    std::filesystem::path File() const { return this->folder / T::GetDataAttribute().FileName(); }
+    /// How many files of the folder hold exactly `bytes`.
+    int CopiesOf(const std::string& bytes) const {
+        int copies = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(this->folder.Path())) {
+            const auto held = engine::ReadWholeFile(entry.path());
+            copies += held && held.Value() == bytes;
+        }
+        return copies;
+    }
+    /// Whether a warning names `file`.
+    bool Warned(const std::filesystem::path& file) const {
+        for (const auto& warning : this->log.Messages(engine::LogLevel::Warning))
+            if (warning.find("'" + file.string() + "'") != std::string::npos) return true;
+        return false;
+    }
+};
+using Files = ::testing::Types<Settings<kJson>, Settings<kXml>>;
+TYPED_TEST_SUITE(FileKinds, Files);
+
+TYPED_TEST(FileKinds, ASaveThatMayNotBeOpenedIsNeverOverwritten) {
+    TypeParam saved;
+    this->Change(saved);
+    ASSERT_TRUE(this->system.TrySave(saved));
+    const std::string original = engine::ReadWholeFile(this->File()).Value();
+    {
+        testing_support::PermissionsEnforced enforced;
+        if (!enforced.DenyReading(this->File())) GTEST_SKIP() << "file permissions cannot be enforced here";
+        TypeParam loaded;
+        EXPECT_FALSE(this->system.TryLoad(loaded));
+        EXPECT_EQ(loaded.volume, 5);
+        this->system.TrySave(loaded);  // the next pause
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(this->folder.Path()))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(this->CopiesOf(original), 1);
+    EXPECT_TRUE(this->Warned(this->File()));
+}
+
+TYPED_TEST(FileKinds, AFifoAsTheSaveIsSetAsideWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(this->File().c_str(), 0644), 0);
+    auto load = std::async(std::launch::async, [this] {
+        TypeParam loaded;
+        return this->system.TryLoad(loaded);
+    });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ::close(::open(this->File().c_str(), O_WRONLY | O_NONBLOCK));  // lets the blocked open return
+        load.wait();
+        FAIL() << "opening the save waited for a writer";
+    }
+    EXPECT_FALSE(load.get());
+    EXPECT_TRUE(this->Warned(this->File()));
+    int fifos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(this->folder.Path()))
+        fifos += entry.is_fifo();
+    EXPECT_EQ(fifos, 1);  // kept, under another name
+    TypeParam saved;
+    this->Change(saved);
+    ASSERT_TRUE(this->system.TrySave(saved));
+    TypeParam loaded;
+    EXPECT_TRUE(this->system.TryLoad(loaded));
+    EXPECT_EQ(loaded.volume, -7);
+}
+
+TEST_F(SaveLoadSystemTest, StartingRemovesTheTemporariesOfInterruptedSaves) {
+    std::ofstream(folder / "engineconfig.slsy.tmp") << "half a save";
+    std::filesystem::create_symlink(folder / "elsewhere", folder / "prefs.json.tmp");
+    std::filesystem::create_directory(folder / "settings.xml.tmp");
+    std::ofstream(folder / "settings.json") << "{}";
+    SaveLoadSystem restarted(
+        SaveLoadEnvironment{std::make_shared<const engine::DataFolder>(folder.Path()), store});
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"settings.json"});
 }
 
 TEST_F(SaveLoadSystemTest, JsonFileHoldsTheCompactTextAndAMissingFileGivesAFreshRecord) {

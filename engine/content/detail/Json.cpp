@@ -21,85 +21,111 @@ std::string LineColumn(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-/// Collects nothing but the first syntax error, with its place.
-struct ErrorSax {
-    std::string message;
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(Json::number_integer_t) { return true; }
-    bool number_unsigned(Json::number_unsigned_t) { return true; }
-    bool number_float(Json::number_float_t, const Json::string_t&) { return true; }
-    bool string(Json::string_t&) { return true; }
-    bool binary(Json::binary_t&) { return true; }
-    bool start_object(std::size_t) { return true; }
-    bool key(Json::string_t&) { return true; }
-    bool end_object() { return true; }
-    bool start_array(std::size_t) { return true; }
-    bool end_array() { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-        std::string what = error.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        if (!what.empty() && what.front() == '[') {
-            const auto close = what.find("] ");
-            if (close != std::string::npos) what = what.substr(close + 2);
-        }
-        message = what;
-        return false;
+std::string WithoutTag(std::string what) {
+    // Drop the library's "[json.exception.parse_error.101] " tag.
+    if (!what.empty() && what.front() == '[') {
+        const auto close = what.find("] ");
+        if (close != std::string::npos) what = what.substr(close + 2);
     }
-};
+    return what;
+}
 
-/// Follows the parse to find a duplicate member; the place is named only when one is found.
-class DuplicateFinder {
+/// Builds the value from the parser's events in linear time and stops at the first fault.
+///
+/// The library's own builders are quadratic on wide containers: the ordered object finds every
+/// new member by a linear search, and the callback builder rescans the parent at every object
+/// end. Here members are appended directly (names are checked once, in a hash set per object),
+/// and nothing is ever rescanned.
+class LinearBuilder {
 public:
-    bool OnEvent(nlohmann::detail::parse_event_t event, const Json& parsed) {
-        using Event = nlohmann::detail::parse_event_t;
-        if (!error.empty()) return true;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                if (!frames_.empty() && !frames_.back().isObject) ++frames_.back().index;
-                frames_.push_back({event == Event::object_start, {}, {}, 0});
-                break;
-            case Event::object_end:
-            case Event::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case Event::key: {
-                if (frames_.empty()) break;
-                Frame& frame = frames_.back();
-                const std::string& name = parsed.get_ref<const std::string&>();
-                if (!frame.keys.insert(name).second) error = Path() + ": duplicate member \"" + name + "\"";
-                frame.lastKey = name;
-                break;
-            }
-            case Event::value:
-                if (!frames_.empty() && !frames_.back().isObject) ++frames_.back().index;
-                break;
-        }
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool value) { return Put(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Put(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Put(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Put(Json(value)); }
+    bool string(Json::string_t& value) { return Put(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return Fail("binary values are not JSON text"); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& name) {
+        Frame& frame = open_.back();
+        if (!frame.names.insert(name).second) return Fail(Path() + ": duplicate member \"" + name + "\"");
+        frame.lastKey = std::move(name);
         return true;
     }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+        return Fail(WithoutTag(error.what()));
+    }
 
-    std::string error;
+    Json root;
+    std::string fault;
 
 private:
     struct Frame {
-        bool isObject = false;
-        std::unordered_set<std::string> keys;
+        Json* node = nullptr;
+        Json::object_t* members = nullptr;  ///< the node's, when it is an object
+        Json::array_t* elements = nullptr;  ///< the node's, when it is an array
+        std::unordered_set<std::string> names;
         std::string lastKey;
         std::size_t index = 0;  ///< elements begun so far, in an array
     };
 
+    bool Fail(std::string message) {
+        if (fault.empty()) fault = std::move(message);
+        return false;
+    }
+
+    /// Places `value` in the innermost open container (or as the root) and returns where it
+    /// went. Only the innermost container grows, so pointers to the open ones stay valid.
+    Json* Place(Json&& value) {
+        if (open_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Frame& frame = open_.back();
+        if (frame.members != nullptr) {
+            // The ordered object is a vector of members underneath: append without its search.
+            auto& members = static_cast<Json::object_t::Container&>(*frame.members);
+            members.emplace_back(frame.lastKey, std::move(value));
+            return &members.back().second;
+        }
+        ++frame.index;
+        frame.elements->push_back(std::move(value));
+        return &frame.elements->back();
+    }
+    bool Put(Json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(Json&& container) {
+        Json* placed = Place(std::move(container));
+        Frame frame;
+        frame.node = placed;
+        frame.members = placed->get_ptr<Json::object_t*>();
+        frame.elements = placed->get_ptr<Json::array_t*>();
+        if (frame.members == nullptr && frame.elements == nullptr) return Fail("not valid JSON");
+        open_.push_back(std::move(frame));
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
     /// The path of the innermost container.
     std::string Path() const {
         std::string path = "$";
-        for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
-            const Frame& frame = frames_[i];
-            path = frame.isObject ? MemberPath(path, frame.lastKey) : IndexPath(path, frame.index - 1);
+        for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+            const Frame& frame = open_[i];
+            path =
+                frame.node->is_object() ? MemberPath(path, frame.lastKey) : IndexPath(path, frame.index - 1);
         }
         return path;
     }
 
-    std::vector<Frame> frames_;
+    std::vector<Frame> open_;
 };
 
 }  // namespace
@@ -134,28 +160,16 @@ Result<Json> Parse(std::string_view text) {
         }
     }
 
-    DuplicateFinder duplicates;
-    Json::parser_callback_t callback = [&duplicates](int, nlohmann::detail::parse_event_t event,
-                                                     Json& parsed) {
-        return duplicates.OnEvent(event, parsed);
-    };
-    Json value;
+    LinearBuilder builder;
+    bool parsed = false;
     try {
-        value = Json::parse(text.begin(), text.end(), callback, false);
+        parsed = Json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const std::exception& error) {
         return Result<Json>::Fail(std::string("unreadable JSON: ") + error.what());
     }
-    if (value.is_discarded()) {
-        ErrorSax sax;
-        try {
-            Json::sax_parse(text.begin(), text.end(), &sax);
-        } catch (const std::exception& error) {
-            sax.message = error.what();
-        }
-        return Result<Json>::Fail(sax.message.empty() ? std::string("not valid JSON") : sax.message);
-    }
-    if (!duplicates.error.empty()) return Result<Json>::Fail(duplicates.error);
-    return Result<Json>::Ok(std::move(value));
+    if (!parsed)
+        return Result<Json>::Fail(builder.fault.empty() ? std::string("not valid JSON") : builder.fault);
+    return Result<Json>::Ok(std::move(builder.root));
 }
 
 std::string Describe(const Json& value) {

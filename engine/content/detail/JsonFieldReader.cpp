@@ -1,9 +1,8 @@
 #include "engine/content/detail/JsonFieldReader.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 
+#include "engine/content/JsonTextWriter.h"
 #include "engine/core/TypeName.h"
 
 namespace engine::json_detail {
@@ -87,7 +86,7 @@ void JsonFieldReader::Value(float& value) {
     if (Failed()) return;
     if (!Node().is_number()) return Fail("expected a number, got " + Describe(Node()));
     const double wide = Node().get<double>();
-    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(FLT_MAX))
+    if (!ConvertsToFiniteFloat(wide))
         return Fail("expected a number within the range of a float, got " + Describe(Node()));
     value = static_cast<float>(wide);
 }
@@ -111,7 +110,7 @@ bool JsonFieldReader::ReadNumbers(float* out, std::size_t count, const char* exp
         ok = node[i].is_number();
         if (ok) {
             const double wide = node[i].get<double>();
-            ok = std::isfinite(wide) && std::fabs(wide) <= static_cast<double>(FLT_MAX);
+            ok = ConvertsToFiniteFloat(wide);
             out[i] = static_cast<float>(wide);
         }
     }

@@ -3,8 +3,20 @@
 #   EXPECTED_STDOUT_FILE  standard output equals this file's text plus a line break;
 #   EXPECTED_STDERR       a part of standard error;
 #   OUT_FILE / EXPECTED_OUT_FILE   a written file equals an expected one;
-#   UNCHANGED_FILE / ORIGINAL_FILE a file the program read is still byte for byte its original.
-execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+#   UNCHANGED_FILE / ORIGINAL_FILE a file the program read is still byte for byte its original;
+#   FIFO                  a FIFO made at this path first (the program must not wait on it).
+if(DEFINED FIFO)
+  file(REMOVE ${FIFO})
+  execute_process(COMMAND mkfifo ${FIFO} RESULT_VARIABLE made)
+  if(made)
+    message(FATAL_ERROR "mkfifo ${FIFO} failed")
+  endif()
+endif()
+execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                TIMEOUT 20)
+if(DEFINED FIFO)
+  file(REMOVE ${FIFO})
+endif()
 if(NOT code EQUAL EXPECTED_CODE)
   message(FATAL_ERROR "exit code ${code}, expected ${EXPECTED_CODE}\n${out}${err}")
 endif()

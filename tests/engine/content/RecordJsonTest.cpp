@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <limits>
 #include <string>
 
 #include "engine/content/RecordJson.h"
@@ -120,6 +122,52 @@ TEST(RecordJsonTest, NonFiniteFloatsAreWrittenAsZeroWithAWarning) {
     EXPECT_NE(written.warnings[0].find("$.ratio"), std::string::npos);
 }
 
+TEST(RecordJsonTest, EveryNumberThatConvertsToAFiniteFloatIsRead) {
+    const struct {
+        const char* text;
+        float expected;
+    } cases[] = {
+        {"3.4028235e+38", FLT_MAX},  // how the largest float is written
+        {"-3.4028235e+38", -FLT_MAX},
+        {"3.402823567797336e38", FLT_MAX},  // just below the half-way point
+        {"1e-45", std::numeric_limits<float>::denorm_min()},
+        {"1e-50", 0.0f},
+    };
+    for (const auto& c : cases) {
+        Sample sample;
+        const std::string text = std::string("{\"ratio\":") + c.text + ",\"position\":[0," + c.text + ",1]}";
+        const auto status = engine::ReadRecordJson(text, sample);
+        ASSERT_TRUE(status.IsOk()) << c.text << " -> " << status.Error();
+        EXPECT_EQ(sample.ratio, c.expected) << c.text;
+        EXPECT_EQ(sample.position.y, c.expected) << c.text;
+    }
+    Sample written;
+    written.ratio = -FLT_MAX;
+    written.position = engine::Vector3(FLT_MAX, std::numeric_limits<float>::denorm_min(), FLT_MAX);
+    Sample read;
+    ASSERT_TRUE(engine::ReadRecordJson(engine::WriteRecordJson(written).text, read).IsOk());
+    EXPECT_EQ(read.ratio, -FLT_MAX);
+    EXPECT_EQ(read.position, written.position);
+}
+
+TEST(RecordJsonTest, WideObjectsAndLongListsReadWithEveryMemberInOrder) {
+    // Member names are checked in a hash set and members appended as read: nothing rescans.
+    std::string text = "{\"inners\":[";
+    for (int i = 0; i < 3000; ++i) text += (i ? ",{\"count\":" : "{\"count\":") + std::to_string(i) + "}";
+    text += "],\"inner\":{\"count\":2";
+    for (int i = 0; i < 3000; ++i) text += ",\"m" + std::to_string(i) + "\":" + std::to_string(i);
+    text += ",\"m17\":0}}";
+    Sample sample;
+    const auto duplicate = engine::ReadRecordJson(text, sample);
+    ASSERT_FALSE(duplicate.IsOk());
+    EXPECT_EQ(duplicate.Error(), "$.inner: duplicate member \"m17\"");
+    text.replace(text.rfind("\"m17\""), 5, "\"end\"");
+    ASSERT_TRUE(engine::ReadRecordJson(text, sample).IsOk());
+    ASSERT_EQ(sample.inners.size(), 3000u);
+    EXPECT_EQ(sample.inners[2999].count, 2999);
+    EXPECT_EQ(sample.inner.count, 2);
+}
+
 struct BadCase {
     std::string text;
     const char* error;  // expected start or part of the message
@@ -140,6 +188,9 @@ TEST(RecordJsonTest, MalformedTextGivesOneMessageWithPathAndExpectation) {
         {"{\"small\":-1}", "$.small: expected a whole number from 0 to 255"},
         {"{\"shade\":3000000000}", "$.shade: expected an enumeration value"},
         {"{\"ratio\":1e39}", "$.ratio: expected a number within the range of a float"},
+        // Half a step above the largest float: rounds to infinity.
+        {"{\"ratio\":3.4028235677973366e38}", "$.ratio: expected a number within the range of a float"},
+        {"{\"position\":[0,-3.5e38,0]}", "$.position: expected a vector [x, y, z]"},
         {"{\"ratio\":1e400}", "number overflow"},
         {"{\"text\":null}", "$.text: expected a string, got null"},
         {"{\"position\":[1,2]}", "$.position: expected a vector [x, y, z]"},

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
@@ -52,6 +58,60 @@ TEST(FileIoTest, ReadingRefusesMissingOversizedAndNonRegularFiles) {
     EXPECT_FALSE(engine::ReadWholeFile(folder.Path()));
 }
 
+TEST(FileIoTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+    TempFolder folder;
+    const auto fifo = folder / "save.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    auto read = std::async(std::launch::async, [&fifo] { return engine::ReadWholeFile(fifo); });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the blocked open return
+        read.wait();
+        FAIL() << "opening the FIFO waited for a writer";
+    }
+    const auto result = read.get();
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.Error().find("is not a regular file"), std::string::npos) << result.Error();
+}
+
+/// What the atomic writer may find at its temporary file's name, left by an earlier run.
+enum class Leftover { File, LinkToAFile, DanglingLink, EmptyFolder, FullFolder };
+
+TEST(FileIoTest, AtomicWriteIsNeitherRedirectedNorBlockedByALeftoverTemporary) {
+    for (const auto leftover : {Leftover::File, Leftover::LinkToAFile, Leftover::DanglingLink,
+                                Leftover::EmptyFolder, Leftover::FullFolder}) {
+        SCOPED_TRACE(static_cast<int>(leftover));
+        TempFolder folder;
+        const auto file = folder / "engineconfig.slsy";
+        const auto temporary = folder / "engineconfig.slsy.tmp";
+        const auto victim = folder / "victim";
+        WriteRaw(victim, "someone else's");
+        switch (leftover) {
+            case Leftover::File:
+                WriteRaw(temporary, "half a save");
+                break;
+            case Leftover::LinkToAFile:
+                std::filesystem::create_symlink(victim, temporary);
+                break;
+            case Leftover::DanglingLink:
+                std::filesystem::create_symlink(folder / "nowhere", temporary);
+                break;
+            case Leftover::EmptyFolder:
+                std::filesystem::create_directory(temporary);
+                break;
+            case Leftover::FullFolder:
+                std::filesystem::create_directory(temporary);
+                WriteRaw(temporary / "inside", "x");
+                break;
+        }
+        ASSERT_TRUE(engine::WriteFileAtomically(file, "the save").IsOk());
+        ASSERT_TRUE(engine::WriteFileAtomically(file, "the next save").IsOk());
+        EXPECT_EQ(engine::ReadWholeFile(file).Value(), "the next save");
+        EXPECT_EQ(engine::ReadWholeFile(victim).Value(), "someone else's");
+        EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+    }
+}
+
 TEST(FileIoTest, MovingAsideNeverReusesAName) {
     TempFolder folder;
     const auto file = folder / "engineconfig.slsy";
@@ -73,6 +133,21 @@ TEST(DataFolderTest, OnlyPlainFileNamesResolve) {
     for (const char* bad : {"", ".", "..", "../escape", "a/b", "/etc/passwd", "a\\b"})
         EXPECT_FALSE(folder.PathOf(bad)) << bad;
     EXPECT_FALSE(folder.PathOf(std::string("a\0b", 3)));
+}
+
+TEST(DataFolderTest, LeftoverTemporariesAreRemovedAndNothingElse) {
+    TempFolder folder;
+    WriteRaw(folder / "engineconfig.slsy", "kept");
+    WriteRaw(folder / "engineconfig.slsy.tmp", "half a save");
+    WriteRaw(folder / "outside", "kept");
+    std::filesystem::create_symlink(folder / "outside", folder / "preferences.json.tmp");
+    std::filesystem::create_directory(folder / "empty.tmp");
+    std::filesystem::create_directory(folder / "full.tmp");
+    WriteRaw(folder / "full.tmp" / "inside", "kept");
+    engine::DataFolder(folder.Path()).RemoveLeftoverTemporaries();
+    EXPECT_EQ(FileNames(folder.Path()),
+              (std::vector<std::string>{"engineconfig.slsy", "full.tmp", "outside"}));
+    EXPECT_EQ(engine::ReadWholeFile(folder / "outside").Value(), "kept");
 }
 
 TEST(PreferenceStoreTest, ValuesSurviveAReopen) {
@@ -109,6 +184,27 @@ TEST(PreferenceStoreTest, AnUnreadableFileIsMovedAsideWithAWarning) {
         << warnings[0];
     store.SetString("x", "y");
     EXPECT_EQ(FileNames(folder.Path()).size(), 2u);  // the new store and the original, kept
+}
+
+TEST(PreferenceStoreTest, AFifoAsTheFileIsMovedAsideWithoutWaitingForAWriter) {
+    TempFolder folder;
+    const auto file = folder / engine::PreferenceStore::kFileName;
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    engine::LogCapture log;
+    auto open =
+        std::async(std::launch::async, [&file] { return std::make_unique<engine::PreferenceStore>(file); });
+    if (open.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));  // lets the blocked open return
+        open.wait();
+        FAIL() << "opening the preferences waited for a writer";
+    }
+    const auto store = open.get();
+    const auto warnings = log.Messages(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'" + file.string() + "'"), std::string::npos) << warnings[0];
+    store->SetString("x", "y");
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(FileNames(folder.Path()).size(), 2u);  // the new store and the FIFO, kept aside
 }
 
 TEST(AppEnvironmentTest, CreatesTheDataFolderAndCarriesTheBuildStrings) {

@@ -1,0 +1,23 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+GroupState GroupStateAt(const SceneObject& object) {
+    GroupState state;
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->parent()) {
+        bool ignoresParents = false;
+        for (auto* group : t->GetSceneObject().GetComponents<CanvasGroup>()) {
+            if (!group->Enabled()) continue;
+            state.alpha *= group->alpha;
+            state.interactable = state.interactable && group->interactable;
+            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+            ignoresParents = ignoresParents || group->ignoreParentGroups;
+        }
+        if (ignoresParents) break;
+    }
+    return state;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+class Font;
+
+/// Text in its rectangle, drawn from a font's distance-field atlas (see `FontLibrary` for font
+/// names). `text` is UTF-8; `fontSize` is in canvas units. With `shrinkToFit` a text too large
+/// for the rectangle is drawn at the largest size, down to `minFontSize`, at which it fits.
+/// A label whose font cannot be found draws nothing (the font library logs why).
+class Label final : public ComponentOf<Label, Graphic> {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    std::string font{"Default"};
+    float fontSize = 36.0f;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool wrap = true;
+    bool shrinkToFit = false;
+    float minFontSize = 10.0f;
+    float lineSpacing = 1.0f;
+
+    /// The size the text is drawn at after shrinking (its laid-out size until the next change).
+    float renderedFontSize();
+    /// The glyph quads in the element's own space, laid out for the present settings.
+    const std::vector<PlacedGlyph>& Glyphs();
+
+    void Populate(UiMesh& mesh) override;
+
+    void Fields(FieldVisitor& v) {
+        GraphicFields(v);
+        v.Field("text", text_);
+        v.Field("font", font);
+        v.Field("fontSize", fontSize);
+        v.Field("alignment", alignment);
+        v.Field("wrap", wrap);
+        v.Field("shrinkToFit", shrinkToFit);
+        v.Field("minFontSize", minFontSize);
+        v.Field("lineSpacing", lineSpacing);
+    }
+
+private:
+    /// What the cached layout was made from.
+    struct LayoutKey {
+        std::string text;
+        std::string font;
+        float fontSize = 0.0f;
+        TextAlignment alignment = TextAlignment::MiddleCenter;
+        bool wrap = false;
+        bool shrinkToFit = false;
+        float minFontSize = 0.0f;
+        float lineSpacing = 0.0f;
+        Vector4 rect{0.0f};
+    };
+    /// A copy lays itself out again.
+    struct Cache {
+        Cache() = default;
+        Cache(const Cache&) {}
+        Cache& operator=(const Cache&) { return *this; }
+        bool valid = false;
+        LayoutKey key;
+        std::shared_ptr<const Font> font;
+        float renderedSize = 0.0f;
+        std::vector<PlacedGlyph> glyphs;
+    };
+    void Refresh();
+
+    std::string text_;
+    Cache cache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+GroupState Combine(const GroupState& parent, const SceneObject& object) {
+    GroupState state = parent;
+    bool first = true;
+    for (const auto& component : object.Components()) {
+        auto* group = dynamic_cast<CanvasGroup*>(component.get());
+        if (group == nullptr || group->IsDestroyed() || !group->Enabled()) continue;
+        if (first && group->ignoreParentGroups) state = GroupState{};
+        first = false;
+        state.alpha *= group->alpha;
+        state.interactable = state.interactable && group->interactable;
+        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+    }
+    return state;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {
+    UiDrawQueue::Of(world).SetBuilder([this](UiDrawList& list) { Build(list); });
+}
+
+UiSystem& UiSystem::Of(World& world) {
+    if (auto* system = world.GetSystem<UiSystem>()) return *system;
+    return world.AddSystem<UiSystem>(world);
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    RemoveCanvas(canvas);
+    canvases_.emplace_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& ref) { return !ref.IsAlive() || ref.Get() == &canvas; });
+}
+
+const std::vector<Canvas*>& UiSystem::RootCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& ref) { return !ref.IsAlive(); });
+    ordered_.clear();
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* canvas = ref.Get();
+        if (canvas->IsActiveAndEnabled() && canvas->isRootCanvas() &&
+            canvas->GetSceneObject().GetComponent<RectTransform>() != nullptr)
+            ordered_.push_back(canvas);
+    }
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return ordered_;
+}
+
+template <class Fn>
+void UiSystem::Visit(SceneObject& object, const VisitState& parent, Fn& fn) {
+    if (!object.ActiveInHierarchy()) return;
+    VisitState state{parent.worldToScreen, Combine(parent.group, object)};
+    fn(object, state);
+    for (Transform* child : object.GetTransform().children()) Visit(child->GetSceneObject(), state, fn);
+}
+
+template <class Fn>
+void UiSystem::ForEachElement(Fn fn) {
+    for (Canvas* canvas : RootCanvases()) {
+        SceneObject& root = canvas->GetSceneObject();
+        const auto* rootRect = root.GetComponent<RectTransform>();
+        const float scale = canvas->scaleFactor();
+        const Vector2 place = rootRect->pivot() * canvas->size() * scale;
+        Matrix4 canvasToScreen = glm::translate(Matrix4{1.0f}, Vector3(place, 0.0f));
+        canvasToScreen = glm::scale(canvasToScreen, Vector3(scale, scale, 1.0f));
+        // Groups above the canvas count too; the walk then multiplies in the canvas's own.
+        GroupState above;
+        if (const Transform* parent = root.GetTransform().parent())
+            above = GroupStateAt(parent->GetSceneObject());
+        const VisitState start{canvasToScreen * root.GetTransform().worldToLocalMatrix(), above};
+        Visit(root, start, fn);
+    }
+}
+
+void UiSystem::Layout() {
+    ForEachElement([](SceneObject& object, const VisitState&) {
+        if (auto* rect = object.GetComponent<RectTransform>()) rect->Apply();
+    });
+}
+
+void UiSystem::Build(UiDrawList& list) {
+    Layout();
+    ForEachElement([&list](SceneObject& object, const VisitState& state) {
+        if (state.group.alpha <= 0.0f) return;
+        for (const auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic == nullptr || graphic->IsDestroyed() || !graphic->Enabled()) continue;
+            if (graphic->rectTransform() == nullptr) continue;
+            const Color& tint = graphic->tint();
+            UiMesh mesh(list, state.worldToScreen * object.GetTransform().localToWorldMatrix(),
+                        Color(tint.r, tint.g, tint.b, tint.a * state.group.alpha));
+            graphic->Populate(mesh);
+        }
+    });
+}
+
+SceneObject* UiSystem::Raycast(const Vector2& screenPixels) {
+    Layout();
+    SceneObject* top = nullptr;
+    ForEachElement([&](SceneObject& object, const VisitState& state) {
+        if (!state.group.blocksRaycasts) return;
+        for (const auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic == nullptr || graphic->IsDestroyed() || !graphic->Enabled() ||
+                !graphic->raycastTarget)
+                continue;
+            const Matrix4 toScreen = state.worldToScreen * object.GetTransform().localToWorldMatrix();
+            const Vector4 local = glm::inverse(toScreen) * Vector4(screenPixels, 0.0f, 1.0f);
+            if (graphic->ContainsLocalPoint({local.x, local.y})) {
+                top = &object;
+                break;
+            }
+        }
+    });
+    return top;
+}
+
+}  // namespace engine

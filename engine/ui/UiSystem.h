@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+
+/// Walks the enabled root canvases: lays out their rectangles, builds the frame's draw list
+/// for the renderer (it installs itself as the `UiDrawQueue` builder) and finds the element
+/// under a pointer. Draw order and hit order are one order: root canvases by sorting order
+/// (equal orders as they were enabled), then depth first, each object before its children,
+/// siblings in order. Inactive objects, disabled graphics and elements outside any canvas draw
+/// nothing and take no pointer.
+///
+/// Reach it with `UiSystem::Of(world)`; a canvas adds it when first enabled. Main thread only.
+class UiSystem final : public WorldSystem {
+public:
+    explicit UiSystem(World& world);
+    static UiSystem& Of(World& world);
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+    /// Places every rectangle of the enabled canvases (screen-size changes, parents' sizes).
+    void Layout();
+    /// Lays out at the end of every frame, so that the next frame reads placed transforms
+    /// whether or not a renderer builds the draw list.
+    void EndOfFrame() override { Layout(); }
+    /// Lays out, then adds the quads of every visible element to `list`.
+    void Build(UiDrawList& list);
+    /// Lays out, then returns the topmost element under `screenPixels` that accepts the
+    /// pointer, or null.
+    SceneObject* Raycast(const Vector2& screenPixels);
+
+private:
+    struct VisitState {
+        Matrix4 worldToScreen;
+        GroupState group;
+    };
+    /// The enabled root canvases in drawing order.
+    const std::vector<Canvas*>& RootCanvases();
+    template <class Fn>
+    void Visit(SceneObject& object, const VisitState& state, Fn& fn);
+    template <class Fn>
+    void ForEachElement(Fn fn);
+
+    World& world_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> ordered_;  ///< scratch, reused every call
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ContentTypes;
+}
+
+namespace cubeshot {
+
+/// Registers the services' component and asset types (advertising) by name.
+void RegisterServicesContent(engine::ContentTypes& types);
+
+}  // namespace cubeshot
