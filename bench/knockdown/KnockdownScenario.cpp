@@ -99,6 +99,7 @@ struct Run {
     int moved = 0;                 ///< moved more than 0.25 once everything was woken
     double steadyAllocations = 0;  ///< heap allocations per frame once settled
     int peakLive = 0;
+    int shots = 0;  ///< bullets fired (play)
 };
 
 engine::bench::SculptureOptions Sculpture(int side) {
@@ -194,8 +195,56 @@ struct Release {
     Vector3 target;
 };
 
-/// The scripted player: drags the crosshair from the last target to the nearest intact cube
-/// (sweeping the sculpture as a finger does) and holds fire until the level is won.
+/// The scripted player's finger: the crosshair it drags over the sculpture, in the wall's plane.
+class Crosshair {
+public:
+    /// `speed`: how fast the finger drags the crosshair (units a second in the wall's plane).
+    Crosshair(const Vector3& start, float speed) : point_(start), speed_(speed) {}
+    const Vector3& point() const { return point_; }
+
+    /// Picks the intact cube to sweep over next: the nearest to the crosshair, the upper rows
+    /// first (a finger clears a sculpture from the top, row by row, as the cubes fall away
+    /// downwards). Keeps the current goal while it is intact. Returns false once none is left.
+    bool ChooseGoal(const std::vector<engine::Ref<cubeshot::Cube>>& cubes) {
+        if (const cubeshot::Cube* cube = goal_.Get(); cube != nullptr && cube->CanHitting()) return true;
+        goal_.Reset();
+        float best = 1e30f;
+        for (const auto& ref : cubes) {
+            const cubeshot::Cube* cube = ref.Get();
+            if (cube == nullptr || !cube->CanHitting()) continue;
+            const Vector3 offset = cube->GetTransform().position() - point_;
+            // A row below counts as far as four columns aside.
+            const float cost = std::abs(offset.x) + (offset.y > 0.5f ? 2.0f : 4.0f) * std::abs(offset.y);
+            if (cost < best) {
+                best = cost;
+                goal_ = ref;
+            }
+        }
+        return goal_.Get() != nullptr;
+    }
+
+    /// Drags the crosshair towards the goal for one frame.
+    void Drag(float dt) {
+        const cubeshot::Cube* cube = goal_.Get();
+        if (cube == nullptr) return;
+        Vector3 target = cube->GetTransform().position();
+        target.z = point_.z;
+        const Vector3 offset = target - point_;
+        const float length = glm::length(offset);
+        const float step = speed_ * dt;
+        point_ = length <= step ? target : point_ + offset * (step / length);
+    }
+
+private:
+    Vector3 point_;
+    float speed_;
+    engine::Ref<cubeshot::Cube> goal_;
+};
+
+/// The scripted player: holds fire until the level is won while dragging the crosshair over the
+/// intact cubes. The aim point is where the crosshair meets the sculpture's front face; the
+/// weapon, below the sculpture and in front of it as the game places it, fires at the aim point,
+/// so a bullet strikes the cube under the crosshair (or misses while the finger crosses a gap).
 Run Play(const Weapon& weapon, const Options& options) {
     Level level(true, 10, Sculpture(options.side), 95, 32);
     SetUp(level);
@@ -205,13 +254,16 @@ Run Play(const Weapon& weapon, const Options& options) {
     auto& physics = engine::PhysicsSystem::Of(level.world);
 
     std::mt19937 random(4321);
-    std::uniform_real_distribution<float> jitter(-0.4f, 0.4f);
     std::uniform_real_distribution<float> tilt(-weapon.tilt, weapon.tilt);
     std::uniform_real_distribution<float> damage(weapon.damageMin, weapon.damageMax);
-    const Vector3 muzzle(0.0f, options.side * 0.4f, -30.0f);
+    const float side = static_cast<float>(options.side) * level.options.cubeSize;
+    // Below the sculpture: a bullet flies at least a few frames, as the game's bullets need to
+    // register their blast before they arrive.
+    const Vector3 muzzle(0.0f, -3.0f, -30.0f);
     const auto& cubes = level.controller->AllCubes();
-    // The first pull goes to the top of the sculpture.
-    Vector3 aim = level.scene.sculpture->GetTransform().position() + Vector3(0.0f, options.side, 0.0f);
+    // The finger starts at the top of the sculpture and crosses it in about three seconds.
+    const Vector3 wall = level.scene.sculpture->GetTransform().position();
+    Crosshair crosshair(Vector3(wall.x, wall.y + side, wall.z - 0.5f * level.options.cubeSize), side / 3.0f);
     std::vector<Release> releases;
     releases.reserve(8);
 
@@ -220,24 +272,13 @@ Run Play(const Weapon& weapon, const Options& options) {
     float time = 0.0f;
     float lastPull = -1e9f;
     for (int frame = 0; frame < options.frameLimit && !won; ++frame, time += kFrame) {
+        if (!crosshair.ChooseGoal(cubes)) break;
+        crosshair.Drag(kFrame);
         if (time - lastPull >= weapon.cadence - 1e-4f) {
             lastPull = time;
-            float best = 1e30f;
-            Vector3 next = aim;
-            for (const auto& ref : cubes) {
-                const cubeshot::Cube* cube = ref.Get();
-                if (cube == nullptr || !cube->CanHitting()) continue;
-                const Vector3 place = cube->GetTransform().position();
-                const float d = glm::length(place - aim);
-                if (d < best) {
-                    best = d;
-                    next = place;
-                }
-            }
-            aim = next;
             for (int i = 0; i < weapon.bullets; ++i)
                 releases.push_back(Release{time + weapon.delay + weapon.burstGap * static_cast<float>(i),
-                                           aim + Vector3(jitter(random), jitter(random), 0.0f)});
+                                           crosshair.point()});
         }
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < releases.size();) {
@@ -252,6 +293,7 @@ Run Play(const Weapon& weapon, const Options& options) {
                         rotation * glm::angleAxis(glm::radians(tilt(random)), Vector3(1.0f, 0.0f, 0.0f));
                 object->GetTransform().SetPositionAndRotation(muzzle, rotation);
                 object->GetComponent<cubeshot::Bullet>()->Launch(damage(random), weapon.radius);
+                ++run.shots;
             }
             releases[i] = releases.back();
             releases.pop_back();
@@ -328,10 +370,14 @@ double Share(const Run& run) {
 
 void PrintRun(const char* name, const Run& run) {
     const Line f = Figures(run.frames);
-    std::printf(
-        "  %-22s median %6.3f  p95 %6.3f  p99 %6.3f  max %6.3f ms | %5zu frames, settled at %5d, peak live "
-        "%4d\n",
-        name, f.median, f.p95, f.p99, f.max, run.frames.size(), run.settledFrame, run.peakLive);
+    std::printf("  %-22s median %6.3f  p95 %6.3f  p99 %6.3f  max %6.3f ms | %5zu frames, ", name, f.median,
+                f.p95, f.p99, f.max, run.frames.size());
+    if (run.shots > 0) {
+        std::printf("won at %5d (-1: not won), %d bullets, ", run.settledFrame, run.shots);
+    } else {
+        std::printf("settled at %5d, ", run.settledFrame);
+    }
+    std::printf("peak live %4d\n", run.peakLive);
     std::printf(
         "  %-22s knocked %4d, in holes %4d (%.1f %%), fell out %lld, under the floor %d; woken at the end: "
         "%d fell > 0.5, %d moved > 0.25; settled frames allocate %.2f times\n",

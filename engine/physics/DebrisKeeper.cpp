@@ -32,33 +32,10 @@ private:
     std::vector<PhysicsBody*>& out_;
 };
 
-/// Adds a contact point that pushes `body` up to the bounds of its support.
-void Support(PhysicsBody& body, const btVector3& point) {
-    if (!body.supported) {
-        body.supported = true;
-        body.supportMin = point;
-        body.supportMax = point;
-        return;
-    }
-    body.supportMin.setMin(point);
-    body.supportMax.setMax(point);
-}
-
-/// Whether `body`'s centre lies over the bounds of its supporting contact points (seen from
-/// above): a cube with its centre beyond an edge is tipping over, not resting.
-bool OverSupport(const PhysicsBody& body) {
-    constexpr btScalar kSlack = 0.05f;
-    const btVector3& centre = body.rb->getWorldTransform().getOrigin();
-    return body.supported && centre.x() >= body.supportMin.x() - kSlack &&
-           centre.x() <= body.supportMax.x() + kSlack && centre.z() >= body.supportMin.z() - kSlack &&
-           centre.z() <= body.supportMax.z() + kSlack;
-}
-
-/// Whether `upper`'s centre lies within the support angle above `lower`'s (`up`: its cosine).
-bool Above(const PhysicsBody& upper, const PhysicsBody& lower, btScalar up) {
-    const btVector3 offset =
-        upper.rb->getWorldTransform().getOrigin() - lower.rb->getWorldTransform().getOrigin();
-    return offset.y() > 0.0f && offset.y() * offset.y() >= up * up * offset.length2();
+/// Whether `support` counts as still settling under a body it holds up: live and awake (a body
+/// Bullet has put to sleep is at rest, and must not keep what it holds from freezing).
+bool Settling(const PhysicsBody& support) {
+    return support.mode == BodyMode::Dynamic && support.rb->isActive();
 }
 
 }  // namespace
@@ -82,21 +59,6 @@ void DebrisKeeper::WakeDisturbed() {
     wake_.clear();
 }
 
-void DebrisKeeper::DampCreep() {
-    const DebrisSettings& settings = system_.debris_;
-    const btScalar linear = settings.creepLinearSpeed * settings.creepLinearSpeed;
-    const btScalar angular = settings.creepAngularSpeed * settings.creepAngularSpeed;
-    const btScalar keep = settings.creepDamping;
-    for (PhysicsBody* body : system_.live_) {
-        if (!body->held || body->rigidbody == nullptr || !body->rigidbody->freezeWhenCalm()) continue;
-        btRigidBody& rb = *body->rb;
-        if (rb.getLinearVelocity().length2() >= linear || rb.getAngularVelocity().length2() >= angular)
-            continue;
-        rb.setLinearVelocity(rb.getLinearVelocity() * keep);
-        rb.setAngularVelocity(rb.getAngularVelocity() * keep);
-    }
-}
-
 void DebrisKeeper::MarkDisturbing() {
     const DebrisSettings& settings = system_.debris_;
     const btScalar fast = settings.wakeSpeed * settings.wakeSpeed;
@@ -106,8 +68,7 @@ void DebrisKeeper::MarkDisturbing() {
         body->disturbing = body->rb->getLinearVelocity().length2() > fast ||
                            (position - body->wakeReference).length2() > far;
         if (body->disturbing) body->wakeReference = position;
-        body->supported = false;
-        body->sunk = false;
+        body->onSettling = false;
     }
 }
 
@@ -118,26 +79,15 @@ void DebrisKeeper::QueueWake(PhysicsBody& body) {
 }
 
 void DebrisKeeper::Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold) {
-    const DebrisSettings& settings = system_.debris_;
-    const btScalar up = std::cos(settings.supportAngle * SIMD_RADS_PER_DEG);
-    bool sunk = false;
+    const btScalar up = std::cos(system_.debris_.supportAngle * SIMD_RADS_PER_DEG);
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
-        const btManifoldPoint& point = manifold.getContactPoint(i);
         // The normal points from b towards a.
-        const btScalar rise = point.m_normalWorldOnB.y();
-        if (rise >= up) Support(a, point.getPositionWorldOnA());
-        if (-rise >= up) Support(b, point.getPositionWorldOnB());
-        sunk = sunk || -point.getDistance() > settings.maxSinking;
+        const btScalar rise = manifold.getContactPoint(i).m_normalWorldOnB.y();
+        if (rise >= up && Settling(b)) a.onSettling = true;
+        if (-rise >= up && Settling(a)) b.onSettling = true;
     }
-    a.sunk = a.sunk || sunk;
-    b.sunk = b.sunk || sunk;
-    // Rubble: only a moving body under a frozen one wakes it, never debris that lands on it or
-    // strikes it from the side. "Under" goes by the centres, not the contact points: a support
-    // falling away has left its contact before it has moved far enough to count.
-    if (a.mode == BodyMode::Frozen && b.mode == BodyMode::Dynamic && b.disturbing && Above(a, b, up))
-        QueueWake(a);
-    if (b.mode == BodyMode::Frozen && a.mode == BodyMode::Dynamic && a.disturbing && Above(b, a, up))
-        QueueWake(b);
+    if (a.mode == BodyMode::Frozen && b.mode == BodyMode::Dynamic && b.disturbing) QueueWake(a);
+    if (b.mode == BodyMode::Frozen && a.mode == BodyMode::Dynamic && a.disturbing) QueueWake(b);
 }
 
 void DebrisKeeper::AfterStep(float dt) {
@@ -148,16 +98,14 @@ void DebrisKeeper::AfterStep(float dt) {
     const btScalar linear = settings.calmLinearSpeed * settings.calmLinearSpeed;
     const btScalar angular = settings.calmAngularSpeed * settings.calmAngularSpeed;
     for (PhysicsBody* body : system_.live_) {
-        body->held = OverSupport(*body);
         const btRigidBody& rb = *body->rb;
-        const bool slow = !rb.isActive() || (rb.getLinearVelocity().length2() < linear &&
+        const bool calm = !rb.isActive() || (rb.getLinearVelocity().length2() < linear &&
                                              rb.getAngularVelocity().length2() < angular);
-        body->calmTime = slow ? body->calmTime + dt : 0.0f;
-        // A body slow at the top of its flight is not resting: it must be held up, unless it has
-        // stayed slow so long that something (a wedge, a wall) must be holding it.
-        const bool resting = (body->held && !body->sunk && body->calmTime >= settings.calmTime) ||
-                             body->calmTime >= settings.unheldCalmTime;
-        if (resting && body->rigidbody != nullptr && body->rigidbody->freezeWhenCalm())
+        body->calmTime = calm ? body->calmTime + dt : 0.0f;
+        // A heap freezes from the bottom up: a body held up by one that is still settling would be
+        // left hanging when that one slumps away from under it.
+        if (body->calmTime >= settings.calmTime && !body->onSettling && body->rigidbody != nullptr &&
+            body->rigidbody->freezeWhenCalm())
             freeze_.push_back(body);
     }
     system_.freezes_ += static_cast<long long>(freeze_.size());

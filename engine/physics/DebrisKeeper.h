@@ -10,9 +10,9 @@ class PhysicsBody;
 class PhysicsSystem;
 class SceneObject;
 
-/// The debris handling of the physics system (see `DebrisSettings`): freezes slow dynamic
-/// bodies that are held up into static colliders, wakes frozen ones when something under or
-/// near them changes, and takes what fell out of the level away.
+/// The debris handling of the physics system (see `DebrisSettings`): freezes calm dynamic
+/// bodies into static colliders once what holds them up is solid, wakes frozen ones when
+/// something near them changes, and takes what fell out of the level away.
 /// Every change to the Bullet world happens between steps, never inside one.
 class DebrisKeeper {
 public:
@@ -23,15 +23,13 @@ public:
     void Disturb(const btVector3& min, const btVector3& max, int owner);
     /// Wakes the frozen bodies around every disturbance since the last call.
     void WakeDisturbed();
-    /// Before the step: Bullet's extra damping, for the slow bodies held up in the last step.
-    void DampCreep();
     /// Before the contact scan: marks the live bodies that move enough to wake frozen ones and
-    /// forgets what held them up.
+    /// forgets what held them up in the last step.
     void MarkDisturbing();
     /// From the contact scan: `a` and `b` share this contact manifold (body 0 is `a`).
     void Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold);
-    /// After the step: wakes the frozen bodies whose support moved, then freezes the bodies that
-    /// have been slow long enough.
+    /// After the step: wakes the frozen bodies touched by disturbing ones, then freezes the
+    /// bodies that have been calm long enough on solid support.
     void AfterStep(float dt);
     /// Deactivates the objects of the live bodies below the kill height; returns how many.
     int RemoveFallen();

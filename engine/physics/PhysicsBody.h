@@ -61,12 +61,9 @@ public:
     std::ptrdiff_t live = -1;  ///< slot in the system's live list while dynamic
 
     // Debris handling.
-    float calmTime = 0.0f;          ///< seconds the body has stayed slow
-    bool held = false;              ///< its centre was over what held it up in the last step
-    bool supported = false;         ///< some contact of this step pushes it up
-    btVector3 supportMin{0, 0, 0};  ///< bounds of this step's supporting contact points
-    btVector3 supportMax{0, 0, 0};
-    bool sunk = false;                 ///< it was sunk too deep into something in the last step
+    float calmTime = 0.0f;  ///< seconds the body has stayed calm
+    /// Some live, awake body held it up in the last step (a contact within the support angle).
+    bool onSettling = false;
     btVector3 wakeReference{0, 0, 0};  ///< where the body last woke its frozen neighbours
     bool disturbing = false;           ///< moving enough this step to wake frozen neighbours
     bool wakeQueued = false;

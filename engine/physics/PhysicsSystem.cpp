@@ -235,11 +235,10 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
       filter_(std::make_unique<PairFilter>(layers_)),
       keeper_(std::make_unique<DebrisKeeper>(*this)) {
     dynamics_->setGravity(ToBullet(gravity_));
-    // A heap of debris pays the solver per contact: 4 iterations cost a third less than the
-    // usual 6 for the same heap. Split impulse stays on and every iteration runs: without the
-    // one penetration is pushed out through the velocities, and stopping at a residual of 1e-3,
-    // a box landing flat slides sideways by millimetres.
-    dynamics_->getSolverInfo().m_numIterations = 4;
+    // The usual game-engine default; Bullet's own 10 cost more per contact for little visible
+    // difference. Fewer (4: a third less solver time on a heap) let a box landing flat slide
+    // sideways by millimetres, as do split impulse off or stopping at a residual of 1e-3.
+    dynamics_->getSolverInfo().m_numIterations = 6;
     // Only moving bodies need their bounds refreshed every step; the rest are refreshed when
     // their transform changes.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -310,7 +309,6 @@ void PhysicsSystem::SetDebrisSettings(const DebrisSettings& settings) {
 void PhysicsSystem::FixedStep(float dt) {
     SyncTransforms();
     keeper_->WakeDisturbed();
-    if (debris_.enabled) keeper_->DampCreep();
     dynamics_->stepSimulation(dt, 0, dt);
 
     if (debris_.enabled) keeper_->MarkDisturbing();
@@ -487,9 +485,7 @@ void PhysicsSystem::Rebuild(PhysicsBody& body, BodyMode mode) {
     SetLive(body, mode == BodyMode::Dynamic);
     if (mode == BodyMode::Dynamic && !wasLive) {
         body.calmTime = 0.0f;
-        body.held = false;
-        body.supported = false;
-        body.sunk = false;
+        body.onSettling = false;
         body.wakeReference = rb.getWorldTransform().getOrigin();
     }
 }

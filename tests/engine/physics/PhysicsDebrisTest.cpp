@@ -100,6 +100,21 @@ TEST_F(PhysicsDebrisTest, NothingHangsInTheAirWhenASupportGoes) {
     }
 }
 
+TEST_F(PhysicsDebrisTest, AnImpactWakesTheFrozenDebrisItHits) {
+    Floor();
+    SceneObject* resting = Box("Resting", {0.0f, 0.5f, 0.0f}, Kind::Dynamic);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Body(resting).IsSleeping());
+    const long long wakesBefore = physics.Stats().wakes;
+
+    SceneObject* falling = Box("Falling", {0.6f, 6.0f, 0.0f}, Kind::Dynamic);
+    Body(falling).SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    StepSeconds(1.5f);
+    EXPECT_GT(physics.Stats().wakes, wakesBefore);
+    // A frozen cube would have stayed put; the struck one was shoved.
+    EXPECT_GT(glm::length(Position(resting) - Vector3(0.0f, 0.5f, 0.0f)), 0.01f);
+}
+
 /// How deep two unit cubes overlap: the smallest overlap over their separating axes, 0 when apart.
 float OverlapDepth(SceneObject* a, SceneObject* b) {
     const glm::mat3 ra = glm::mat3_cast(a->GetTransform().rotation());
@@ -127,7 +142,7 @@ float OverlapDepth(SceneObject* a, SceneObject* b) {
 
 // What the player sees of the freezing, on a small sculpture: a 4 x 4 wall of intact cubes on the
 // floor (x from -2 to 2, top at y = 4).
-TEST_F(PhysicsDebrisTest, TheFreezingLooksLikeRubble) {
+TEST_F(PhysicsDebrisTest, TheFreezingLeavesNothingHanging) {
     Floor();
     std::vector<SceneObject*> wall;
     for (int i = 0; i < 16; ++i)
@@ -151,7 +166,7 @@ TEST_F(PhysicsDebrisTest, TheFreezingLooksLikeRubble) {
          [&] {
              SceneObject* thrown = cube({6.0f, 0.5f, 0.0f});
              Body(thrown).SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
-             Body(thrown).SetVelocity({0.0f, 6.0f, 0.0f});  // slower than 1 m/s for 0.2 s at the top
+             Body(thrown).SetVelocity({0.0f, 6.0f, 0.0f});  // calm for a moment at the top
              for (int frame = 0; frame < 60; ++frame) {
                  StepFrames();
                  if (Position(thrown).y > 0.6f) {
@@ -161,16 +176,29 @@ TEST_F(PhysicsDebrisTest, TheFreezingLooksLikeRubble) {
              StepSeconds(1.0f);
              EXPECT_EQ(frozen(), 1);  // and it freezes once it lands
          }},
-        {"a cube resting on the floor freezes within 0.2 s",
+        {"a cube resting on the floor freezes after 0.5 s of calm",
          [&] {
              cube({6.0f, 0.5f, 0.0f});
+             StepSeconds(0.4f);
+             EXPECT_EQ(frozen(), 0);
              StepSeconds(0.2f);
              EXPECT_EQ(frozen(), 1);
+         }},
+        {"a cube resting on a settling one freezes only after it",
+         [&] {
+             SceneObject* below = cube({6.0f, 0.5f, 0.0f});
+             Body(below).SetFreezeWhenCalm(false);
+             cube({6.0f, 1.5f, 0.0f});
+             StepSeconds(1.0f);
+             EXPECT_EQ(frozen(), 0);  // calm, but what holds it up is live and awake
+             StepSeconds(2.5f);
+             ASSERT_TRUE(Body(below).IsSleeping());
+             EXPECT_EQ(frozen(), 1);  // asleep, its support counts as at rest
          }},
         {"a frozen cube whose support is shot away falls",
          [&] {
              SceneObject* resting = cube({-1.5f, 4.5f, 0.0f});
-             StepSeconds(0.5f);
+             StepSeconds(1.0f);
              ASSERT_EQ(frozen(), 1);
              SceneObject* support = wall[12];
              Body(support).SetIsKinematic(false);
@@ -180,21 +208,6 @@ TEST_F(PhysicsDebrisTest, TheFreezingLooksLikeRubble) {
              Body(support).SetIsKinematic(true);
              support->GetTransform().SetPositionAndRotation({-1.5f, 3.5f, 0.0f},
                                                             engine::Quaternion(1, 0, 0, 0));
-         }},
-        {"a cube landing on a frozen heap does not wake it",
-         [&] {
-             std::vector<SceneObject*> heap = {cube({6.0f, 0.5f, 0.0f}), cube({7.05f, 0.5f, 0.0f}),
-                                               cube({6.5f, 1.5f, 0.0f})};
-             StepSeconds(1.0f);
-             ASSERT_EQ(frozen(), 3);
-             std::vector<Vector3> places;
-             for (SceneObject* c : heap) places.push_back(Position(c));
-             const long long wakes = physics.Stats().wakes;
-             SceneObject* landing = cube({6.6f, 5.0f, 0.0f});
-             StepSeconds(1.5f);
-             EXPECT_EQ(physics.Stats().wakes, wakes);
-             for (std::size_t i = 0; i < heap.size(); ++i) EXPECT_EQ(Position(heap[i]), places[i]) << i;
-             EXPECT_GT(Position(landing).y, 2.4f);  // it rests on the heap
          }},
         {"a cube below the kill plane is removed",
          [&] {
