@@ -9,6 +9,7 @@ CUBESHOT_PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core fonts-comfortaa
   libpugixml-dev libfmt-dev libutfcpp-dev libcli11-dev
+  libegl-mesa0 libgl1-mesa-dri
 )
 
 cubeshot_install_deps() {

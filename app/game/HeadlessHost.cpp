@@ -4,6 +4,7 @@
 
 #include "app/bootstrap/GameBootstrap.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "persistence/LocalDb.h"
 
 namespace cubeshot {
@@ -12,6 +13,7 @@ int RunHeadless(const HeadlessOptions& options) {
     constexpr float kFrameTime = 1.0f / 60.0f;
     GameBootstrap game({options.seed, options.dataDir, options.contentDir});
     engine::World& world = game.World();
+    world.AddSystem<engine::NullRenderer>();
 
     // The start scene is required: without it the game stops with its message (logged).
     if (!game.LoadScene(GameBootstrap::kStartScene)) return 1;

@@ -1,31 +1,67 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <sstream>
 
 #include "app/game/HeadlessHost.h"
+#include "app/game/WindowHost.h"
+
+namespace {
+
+// "540x960" → 540, 960; both at least 1.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    char separator = 0;
+    std::istringstream in(text);
+    if (!(in >> width >> separator >> height) || (separator != 'x' && separator != 'X')) return false;
+    in >> std::ws;
+    return in.eof() && width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"cubeshot: knock the cube sculptures down"};
     bool headless = false;
     cubeshot::HeadlessOptions options;
+    cubeshot::WindowOptions window;
+    std::string size = "540x960";
+    std::vector<float> safeArea;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", options.frames, "Frames to run headless (1/60 s each)")
+    app.add_option("--frames", options.frames,
+                   "Frames to run (1/60 s each headless; default 60 headless, until closed in a window)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder of the player's data (default: the user's data folder)");
     app.add_option("--content-dir", options.contentDir,
                    "Folder of the authored content (default: the one beside the executable)");
+    app.add_option("--size", size, "Window size in pixels, WxH (default 540x960)");
+    app.add_option("--scene", window.scene, "Scene to load instead of the start scene");
+    app.add_option("--screenshot", window.screenshot, "Write frame --screenshot-at as a PNG here and stop");
+    app.add_option("--screenshot-at", window.screenshotAt, "Frame of the screenshot, from 1 (default 1)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--safe-area", safeArea, "Pixels hidden at the left, top, right and bottom: L,T,R,B")
+        ->delimiter(',')
+        ->expected(4)
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--samples", window.samples, "Multisampling samples (default 4; 1 for none)")
+        ->check(CLI::Range(1, 16));
     try {
         app.parse(argc, argv);
+        if (!ParseSize(size, window.width, window.height))
+            throw CLI::ValidationError("--size", "expected WxH, such as 540x960, got '" + size + "'");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "%s\n\n%s", e.what(), app.help().c_str());
         return 2;
     }
-    if (!headless) {
-        std::fprintf(stderr, "The window host is not built yet; running headless.\n");
-    }
-    return cubeshot::RunHeadless(options);
+    if (headless) return cubeshot::RunHeadless(options);
+
+    window.seed = options.seed;
+    window.dataDir = options.dataDir;
+    window.contentDir = options.contentDir;
+    window.frames = app.count("--frames") > 0 ? options.frames : 0;
+    if (safeArea.size() == 4) window.safeArea = {safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
+    return cubeshot::RunWindowed(window);
 }

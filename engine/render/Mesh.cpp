@@ -40,6 +40,7 @@ std::shared_ptr<Mesh> Mesh::CreateCube() {
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    ++version_;
 }
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
@@ -54,6 +55,7 @@ bool Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
         if (i >= vertices_.size()) return false;
     if (subMesh >= subMeshCount()) SetSubMeshCount(subMesh + 1);
     subMeshes_[static_cast<std::size_t>(subMesh)] = std::move(indices);
+    ++version_;
     return true;
 }
 
@@ -63,6 +65,7 @@ void Mesh::Clear() {
     uv_.clear();
     colors_.clear();
     subMeshes_.clear();
+    ++version_;
 }
 
 void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances, bool mergeSubMeshes,
@@ -113,6 +116,7 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances, bool mer
     uv_ = std::move(uv);
     colors_ = std::move(colors);
     subMeshes_ = std::move(subMeshes);
+    ++version_;
 }
 
 }  // namespace engine

@@ -36,13 +36,25 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
-    void SetVertices(std::vector<Vector3> vertices) { vertices_ = std::move(vertices); }
+    void SetVertices(std::vector<Vector3> vertices) {
+        vertices_ = std::move(vertices);
+        ++version_;
+    }
     const std::vector<Vector3>& normals() const { return normals_; }
-    void SetNormals(std::vector<Vector3> normals) { normals_ = std::move(normals); }
+    void SetNormals(std::vector<Vector3> normals) {
+        normals_ = std::move(normals);
+        ++version_;
+    }
     const std::vector<Vector2>& uv() const { return uv_; }
-    void SetUv(std::vector<Vector2> uv) { uv_ = std::move(uv); }
+    void SetUv(std::vector<Vector2> uv) {
+        uv_ = std::move(uv);
+        ++version_;
+    }
     const std::vector<Color>& colors() const { return colors_; }
-    void SetColors(std::vector<Color> colors) { colors_ = std::move(colors); }
+    void SetColors(std::vector<Color> colors) {
+        colors_ = std::move(colors);
+        ++version_;
+    }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
@@ -62,6 +74,10 @@ public:
 
     void Clear();
 
+    /// Changes with every edit of the vertices or triangles, so that a renderer can tell when to
+    /// upload the mesh again. Loading a mesh from content counts as one edit.
+    std::uint64_t version() const { return version_; }
+
     void Fields(FieldVisitor& v) {
         v.Field("name", name_);
         v.Field("vertices", vertices_);
@@ -78,6 +94,7 @@ private:
     std::vector<Vector2> uv_;
     std::vector<Color> colors_;
     std::vector<std::vector<std::uint32_t>> subMeshes_;
+    std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

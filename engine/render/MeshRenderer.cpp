@@ -1,5 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/World.h"
+#include "engine/render/RenderList.h"
+
 namespace engine {
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -14,6 +17,14 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     ownsFirst_ = false;
+}
+
+void MeshRenderer::OnEnable() {
+    RenderList::Of(GetWorld()).Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    RenderList::Of(GetWorld()).Remove(*this);
 }
 
 std::shared_ptr<Material> MeshRenderer::material() {

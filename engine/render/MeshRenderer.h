@@ -33,6 +33,10 @@ public:
     /// there is no material.
     std::shared_ptr<Material> material();
 
+    /// Enter and leave the world's `RenderList`.
+    void OnEnable() override;
+    void OnDisable() override;
+
     void Fields(FieldVisitor& v) { v.Field("materials", materials_); }
 
 private:

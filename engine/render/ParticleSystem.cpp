@@ -9,6 +9,13 @@ namespace engine {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : ComponentOf<ParticleSystem>(other),
+      startColor(other.startColor),
+      startSize(other.startSize),
+      startSpeed(other.startSpeed),
+      startLifetime(other.startLifetime),
+      burstCount(other.burstCount),
+      shapeAngle(other.shapeAngle),
+      gravityModifier(other.gravityModifier),
       duration_(other.duration_),
       loop_(other.loop_),
       playOnAwake_(other.playOnAwake_) {}

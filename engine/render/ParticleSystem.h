@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/content/Fields.h"
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -8,6 +9,12 @@ namespace engine {
 /// A particle effect's playback: it plays for `duration` seconds of game time (round and
 /// round when it loops), starts by itself when its object becomes active if `playOnAwake`,
 /// and stops when its object is deactivated. Drawing belongs to the renderer.
+///
+/// The look is one burst of `burstCount` particles at the start of each round, thrown from the
+/// object's position within `shapeAngle` degrees of its forward (180: every way) at
+/// `startSpeed`, pulled down by `gravityModifier` × 9.81, shrinking and fading out over about
+/// `startLifetime` seconds. Particles are a pure function of the round's time and their index,
+/// so a renderer draws them without keeping state.
 class ParticleSystem final : public ComponentOf<ParticleSystem> {
 public:
     ParticleSystem() = default;
@@ -35,10 +42,26 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    // The burst's look (see the class comment); content may set any of them.
+    Color startColor{1.0f, 0.85f, 0.4f, 1.0f};
+    float startSize = 0.3f;
+    float startSpeed = 4.0f;
+    float startLifetime = 0.5f;
+    int burstCount = 16;
+    float shapeAngle = 180.0f;
+    float gravityModifier = 0.0f;
+
     void Fields(FieldVisitor& v) {
         v.Field("duration", duration_);
         v.Field("loop", loop_);
         v.Field("playOnAwake", playOnAwake_);
+        v.Field("startColor", startColor);
+        v.Field("startSize", startSize);
+        v.Field("startSpeed", startSpeed);
+        v.Field("startLifetime", startLifetime);
+        v.Field("burstCount", burstCount);
+        v.Field("shapeAngle", shapeAngle);
+        v.Field("gravityModifier", gravityModifier);
     }
 
 private:

@@ -1,7 +1,12 @@
 #include "engine/render/RenderContent.h"
 
 #include "engine/content/ContentTypes.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/CameraTargetGroup.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -25,7 +30,12 @@ Result<std::shared_ptr<Asset>> LoadContentPicture(std::string_view bytes) {
 }  // namespace
 
 void RegisterRenderContent(ContentTypes& types) {
+    types.RegisterComponent<Animator>("Animator");
+    types.RegisterAsset<AnimationClip>("AnimationClip");
     types.RegisterComponent<Camera>("Camera");
+    types.RegisterComponent<CameraRig>("CameraRig");
+    types.RegisterComponent<CameraTargetGroup>("CameraTargetGroup");
+    types.RegisterComponent<Light>("Light");
     types.RegisterComponent<MeshFilter>("MeshFilter");
     types.RegisterComponent<MeshRenderer>("MeshRenderer");
     types.RegisterComponent<ParticleSystem>("ParticleSystem");

@@ -47,7 +47,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-    UiSystem::Of(GetWorld()).RemoveCanvas(*this);
+    if (auto* ui = GetWorld().GetSystem<UiSystem>()) ui->RemoveCanvas(*this);
 }
 
 }  // namespace engine

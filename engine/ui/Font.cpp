@@ -39,16 +39,23 @@ struct Font::Info {
     stbtt_fontinfo font{};
 };
 
-Font::Font() : info_(std::make_unique<Info>()) {}
+Font::Font(Key) : info_(std::make_unique<Info>()) {}
 Font::~Font() = default;
 
 Result<std::shared_ptr<Font>> Font::Load(const std::filesystem::path& file) {
     using R = Result<std::shared_ptr<Font>>;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return R::Fail("cannot read font file " + file.string());
-    std::shared_ptr<Font> font(new Font());
+    const std::streamoff length = in.tellg();
+    constexpr std::streamoff kMaxLength = 64 << 20;
+    if (length <= 0 || length > kMaxLength)
+        return R::Fail("font file " + file.string() + " is empty or larger than 64 MiB");
+    auto font = std::make_shared<Font>(Key{});
     font->name_ = file.stem().string();
-    font->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->bytes_.resize(static_cast<std::size_t>(length));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(font->bytes_.data()), length))
+        return R::Fail("cannot read font file " + file.string());
     stbtt_fontinfo& info = font->info_->font;
     const int offset = font->bytes_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0);
     if (offset < 0 || stbtt_InitFont(&info, font->bytes_.data(), offset) == 0)

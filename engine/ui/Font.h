@@ -58,9 +58,14 @@ public:
     ~Font();
 
 private:
-    Font();
     struct Info;
+    /// Only `Load` makes fonts.
+    struct Key {};
 
+public:
+    explicit Font(Key);
+
+private:
     std::string name_;
     std::vector<unsigned char> bytes_;  ///< the file, which stb_truetype reads in place
     std::unique_ptr<Info> info_;

@@ -9,6 +9,8 @@ void UiMesh::AddQuad(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], con
                      const std::shared_ptr<const Texture2D>& texture, UiShading shading) {
     const Color c(color.r * multiplier_.r, color.g * multiplier_.g, color.b * multiplier_.b,
                   color.a * multiplier_.a);
+    // Invisible surfaces (a touch area) still take the pointer but cost the renderer nothing.
+    if (!(c.a > 0.0f)) return;
     UiVertex corners[4];
     for (int i = 0; i < 4; ++i) {
         const Vector4 p = localToScreen_ * Vector4(positions[i], 0.0f, 1.0f);
@@ -32,10 +34,7 @@ RectTransform* Graphic::rectTransform() const {
     return GetSceneObject().GetComponent<RectTransform>();
 }
 
-bool Graphic::ContainsLocalPoint(const Vector2& local) const {
-    const RectTransform* rect = rectTransform();
-    if (rect == nullptr) return false;
-    const Vector4 r = rect->rect();
+bool Graphic::ContainsLocalPoint(const Vector2& local, const Vector4& r) const {
     return local.x >= r.x && local.x <= r.x + r.z && local.y >= r.y && local.y <= r.y + r.w;
 }
 

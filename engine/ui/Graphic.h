@@ -14,11 +14,15 @@ class RectTransform;
 class Texture2D;
 
 /// Collects one element's quads: corners in the element's own space, mapped to screen pixels
-/// and tinted with the element's colour, tint and group alpha. Valid within one build.
+/// and tinted with the element's colour, tint and group alpha; fully transparent quads are
+/// dropped. Valid within one build.
 class UiMesh {
 public:
-    UiMesh(UiDrawList& list, const Matrix4& localToScreen, const Color& multiplier)
-        : list_(list), localToScreen_(localToScreen), multiplier_(multiplier) {}
+    UiMesh(UiDrawList& list, const Matrix4& localToScreen, const Color& multiplier, const Vector4& rect)
+        : list_(list), localToScreen_(localToScreen), multiplier_(multiplier), rect_(rect) {}
+
+    /// The element's rectangle in its own space (x, y, width, height), as laid out for this build.
+    const Vector4& rect() const { return rect_; }
 
     /// Corners counter-clockwise from the bottom-left.
     void AddQuad(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], const Color& color,
@@ -31,6 +35,7 @@ private:
     UiDrawList& list_;
     Matrix4 localToScreen_;
     Color multiplier_;
+    Vector4 rect_;
 };
 
 /// The base of everything the UI draws (images, labels). It needs a `RectTransform` beside it
@@ -55,8 +60,9 @@ public:
 
     /// Adds the element's quads. Called once per build for a visible element.
     virtual void Populate(UiMesh& mesh) = 0;
-    /// True when `local` (the element's own space) lies inside the element.
-    virtual bool ContainsLocalPoint(const Vector2& local) const;
+    /// True when `local` (the element's own space) lies inside the element, whose rectangle in
+    /// that space is `rect`.
+    virtual bool ContainsLocalPoint(const Vector2& local, const Vector4& rect) const;
 
 protected:
     Graphic() = default;

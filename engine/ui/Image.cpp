@@ -4,21 +4,32 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/ui/RectTransform.h"
-
 namespace engine {
 
 void Image::Populate(UiMesh& mesh) {
-    const RectTransform* rectTransform = this->rectTransform();
-    if (rectTransform == nullptr) return;
-    const Vector4 rect = rectTransform->rect();
     if (type == ImageType::Sliced && sprite) {
-        PopulateSliced(mesh, rect);
+        PopulateSliced(mesh, mesh.rect());
     } else if (type == ImageType::Filled) {
-        PopulateFilled(mesh, rect);
+        PopulateFilled(mesh, AspectRect(mesh.rect()));
     } else {
-        mesh.AddRect(rect, {0.0f, 0.0f, 1.0f, 1.0f}, color, sprite);
+        mesh.AddRect(AspectRect(mesh.rect()), {0.0f, 0.0f, 1.0f, 1.0f}, color, sprite);
     }
+}
+
+Vector4 Image::AspectRect(const Vector4& rect) const {
+    if (!preserveAspect || !sprite || sprite->width() <= 0 || sprite->height() <= 0 || rect.z <= 0.0f ||
+        rect.w <= 0.0f)
+        return rect;
+    const float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
+    Vector4 fitted = rect;
+    if (rect.z / rect.w > aspect) {
+        fitted.z = rect.w * aspect;
+        fitted.x = rect.x + (rect.z - fitted.z) * 0.5f;
+    } else {
+        fitted.w = rect.z / aspect;
+        fitted.y = rect.y + (rect.w - fitted.w) * 0.5f;
+    }
+    return fitted;
 }
 
 void Image::PopulateSliced(UiMesh& mesh, const Vector4& rect) {
@@ -40,8 +51,11 @@ void Image::PopulateSliced(UiMesh& mesh, const Vector4& rect) {
     }
     const float xs[4] = {rect.x, rect.x + b.x, rect.x + rect.z - b.z, rect.x + rect.z};
     const float ys[4] = {rect.y, rect.y + b.y, rect.y + rect.w - b.w, rect.y + rect.w};
-    const float us[4] = {0.0f, border.x / spriteWidth, 1.0f - border.z / spriteWidth, 1.0f};
-    const float vs[4] = {0.0f, border.y / spriteHeight, 1.0f - border.w / spriteHeight, 1.0f};
+    // Authored borders outside the sprite read as the sprite's edges.
+    const Vector4 pixels =
+        glm::clamp(border, Vector4{0.0f}, Vector4(spriteWidth, spriteHeight, spriteWidth, spriteHeight));
+    const float us[4] = {0.0f, pixels.x / spriteWidth, 1.0f - pixels.z / spriteWidth, 1.0f};
+    const float vs[4] = {0.0f, pixels.y / spriteHeight, 1.0f - pixels.w / spriteHeight, 1.0f};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             if (row == 1 && column == 1 && !fillCenter) continue;
@@ -100,12 +114,16 @@ void Image::PopulateRadial(UiMesh& mesh, const Vector4& rect, float amount) {
     };
     const float total = amount * 2.0f * std::numbers::pi_v<float>;
     const float direction = fillClockwise ? 1.0f : -1.0f;
+    // Quarter turns from the top, so that pieces still end on corners and edge midpoints.
+    constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.0f,
+                                 std::numbers::pi_v<float> * 1.5f};
+    const float start = kStart[static_cast<unsigned>(fillOrigin) % 4u];
     constexpr float kPiece = std::numbers::pi_v<float> / 4.0f;
     // Pieces end at the square's corners and edge midpoints so that the boundary stays straight.
     for (float from = 0.0f; from < total; from += kPiece) {
         const float to = std::min(from + kPiece, total);
-        const Vector2 a = boundary(direction * from);
-        const Vector2 b = boundary(direction * to);
+        const Vector2 a = boundary(start + direction * from);
+        const Vector2 b = boundary(start + direction * to);
         const Vector2 positions[4] = {center, a, b, b};
         const Vector2 uvs[4] = {uvOf(center), uvOf(a), uvOf(b), uvOf(b)};
         if (fillClockwise) {

@@ -23,7 +23,8 @@ enum class FillMethod : std::uint8_t {
     Horizontal = 0,
     /// From the bottom edge (origin 0) or the top edge (origin 1).
     Vertical = 1,
-    /// A sweep about the centre starting at the top, clockwise unless `fillClockwise` is false.
+    /// A sweep about the centre, clockwise unless `fillClockwise` is false, starting at the
+    /// bottom (origin 0), right (1), top (2) or left (3).
     Radial360 = 2,
 };
 
@@ -43,6 +44,9 @@ public:
     /// 0 to 1 (clamped when drawn).
     float fillAmount = 1.0f;
     bool fillClockwise = true;
+    /// A simple or filled image keeps its sprite's proportions: the largest rectangle of that
+    /// shape, centred in the element.
+    bool preserveAspect = false;
 
     void Populate(UiMesh& mesh) override;
 
@@ -57,9 +61,11 @@ public:
         v.Field("fillOrigin", fillOrigin);
         v.Field("fillAmount", fillAmount);
         v.Field("fillClockwise", fillClockwise);
+        v.Field("preserveAspect", preserveAspect);
     }
 
 private:
+    Vector4 AspectRect(const Vector4& rect) const;
     void PopulateSliced(UiMesh& mesh, const Vector4& rect);
     void PopulateFilled(UiMesh& mesh, const Vector4& rect);
     void PopulateRadial(UiMesh& mesh, const Vector4& rect, float amount);

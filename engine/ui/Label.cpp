@@ -10,9 +10,12 @@
 
 namespace engine {
 
-void Label::Refresh() {
+Vector4 Label::CurrentRect() const {
     const RectTransform* rectTransform = this->rectTransform();
-    const Vector4 rect = rectTransform != nullptr ? rectTransform->rect() : Vector4{0.0f};
+    return rectTransform != nullptr ? rectTransform->rect() : Vector4{0.0f};
+}
+
+void Label::Refresh(const Vector4& rect) {
     const LayoutKey& last = cache_.key;
     // Compared member by member so that an unchanged label allocates nothing per frame.
     if (cache_.valid && last.text == text_ && last.font == font && last.fontSize == fontSize &&
@@ -34,7 +37,8 @@ void Label::Refresh() {
         float high = fontSize;
         style.fontSize = low;
         if (LayoutText(*cache_.font, characters, rect, style, nullptr).fits) {
-            while (high - low > 0.1f) {
+            // Bounded, so that an absurd size cannot keep the search going.
+            for (int step = 0; step < 40 && high - low > 0.1f; ++step) {
                 style.fontSize = (low + high) * 0.5f;
                 (LayoutText(*cache_.font, characters, rect, style, nullptr).fits ? low : high) =
                     style.fontSize;
@@ -47,19 +51,35 @@ void Label::Refresh() {
 }
 
 float Label::renderedFontSize() {
-    Refresh();
+    Refresh(CurrentRect());
     return cache_.renderedSize;
 }
 
+Vector2 Label::preferredSize() {
+    Refresh(CurrentRect());
+    if (!cache_.font) return Vector2{0.0f};
+    const TextStyle style{fontSize, alignment, false, lineSpacing};
+    return LayoutText(*cache_.font, DecodeUtf8(text_), Vector4{0.0f}, style, nullptr).size;
+}
+
 const std::vector<PlacedGlyph>& Label::Glyphs() {
-    Refresh();
+    Refresh(CurrentRect());
     return cache_.glyphs;
 }
 
 void Label::Populate(UiMesh& mesh) {
-    Refresh();
+    Refresh(mesh.rect());
     if (!cache_.font) return;
     const auto& atlas = cache_.font->atlas();
+    if (shadow) {
+        // The shadow fades with the text it belongs to.
+        const Color under(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * color.a);
+        for (const PlacedGlyph& glyph : cache_.glyphs) {
+            const Vector4 moved(glyph.rect.x + shadowOffset.x, glyph.rect.y + shadowOffset.y, glyph.rect.z,
+                                glyph.rect.w);
+            mesh.AddRect(moved, glyph.uv, under, atlas, UiShading::DistanceText);
+        }
+    }
     for (const PlacedGlyph& glyph : cache_.glyphs)
         mesh.AddRect(glyph.rect, glyph.uv, color, atlas, UiShading::DistanceText);
 }

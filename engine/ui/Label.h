@@ -28,9 +28,17 @@ public:
     bool shrinkToFit = false;
     float minFontSize = 10.0f;
     float lineSpacing = 1.0f;
+    /// A drop shadow: the text drawn once more under itself, `shadowOffset` canvas units away
+    /// (in the same batch, so it costs no draw call).
+    bool shadow = false;
+    Color shadowColor{0.0f, 0.0f, 0.0f, 0.35f};
+    Vector2 shadowOffset{2.0f, -2.0f};
 
     /// The size the text is drawn at after shrinking (its laid-out size until the next change).
     float renderedFontSize();
+    /// The size the text takes on one line per explicit break at `fontSize`, for fitting a
+    /// background to it; zero without a font.
+    Vector2 preferredSize();
     /// The glyph quads in the element's own space, laid out for the present settings.
     const std::vector<PlacedGlyph>& Glyphs();
 
@@ -46,6 +54,9 @@ public:
         v.Field("shrinkToFit", shrinkToFit);
         v.Field("minFontSize", minFontSize);
         v.Field("lineSpacing", lineSpacing);
+        v.Field("shadow", shadow);
+        v.Field("shadowColor", shadowColor);
+        v.Field("shadowOffset", shadowOffset);
     }
 
 private:
@@ -72,7 +83,8 @@ private:
         float renderedSize = 0.0f;
         std::vector<PlacedGlyph> glyphs;
     };
-    void Refresh();
+    void Refresh(const Vector4& rect);
+    Vector4 CurrentRect() const;
 
     std::string text_;
     Cache cache_;

@@ -102,11 +102,21 @@ void PointerInput::Release(int pointerId, Vector2 screenPixels) {
     Pointer pointer = *it;
     pointers_.erase(it);
     pointer.data.position = screenPixels;
-    const PointerEventData data = pointer.data;
+    Lift(pointer, true);
+}
 
-    SceneObject* hit = RaycastUi(world_, screenPixels);
-    const bool overClickTarget =
-        pointer.clickTarget.IsAlive() && FindHandler<IPointerClickHandler>(hit) == pointer.clickTarget.Get();
+void PointerInput::CancelAll() {
+    std::vector<Pointer> lifted;
+    lifted.swap(pointers_);
+    for (const Pointer& pointer : lifted) Lift(pointer, false);
+}
+
+void PointerInput::Lift(Pointer pointer, bool mayClick) {
+    const PointerEventData data = pointer.data;
+    bool overClickTarget = false;
+    if (mayClick && pointer.clickTarget.IsAlive())
+        overClickTarget =
+            FindHandler<IPointerClickHandler>(RaycastUi(world_, data.position)) == pointer.clickTarget.Get();
     Send<IPointerUpHandler>(pointer.pressTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     if (overClickTarget)
         Send<IPointerClickHandler>(pointer.clickTarget,

@@ -18,7 +18,9 @@ namespace engine {
 /// from that element up through its parents, the first object with an enabled pointer-down
 /// handler gets `OnPointerDown`; the first with a drag handler gets `OnBeginDrag` and then,
 /// for every `Move` that changes the position, `OnDrag` with the movement since the previous
-/// drag event in pixels, even when the pointer has left it. A release sends `OnPointerUp` to
+/// drag event in pixels, even when the pointer has left it. There is no drag threshold: the
+/// crosshair follows the first pixel of movement, and the sum of the deltas is the pointer's
+/// whole movement. A release sends `OnPointerUp` to
 /// the press's object, `OnPointerClick` when the release lies over the element whose click
 /// handler took the press, then `OnEndDrag`. An element under a button never sees a pointer
 /// the button took. Events are delivered at once, on the calling (main) thread.
@@ -36,6 +38,9 @@ public:
     void Press(int pointerId, Vector2 screenPixels);
     void Move(int pointerId, Vector2 screenPixels);
     void Release(int pointerId, Vector2 screenPixels);
+    /// Lifts every pressed pointer where it last was, with pointer-up and drag-end but no
+    /// click: for hosts that lose the pointer (focus loss, pause), so that nothing stays held.
+    void CancelAll();
 
     /// Pointers now down, plus the simulated ones.
     int touchCount() const;
@@ -54,6 +59,7 @@ private:
         Ref<SceneObject> dragTarget;
     };
 
+    void Lift(Pointer pointer, bool mayClick);
     Pointer* Find(int pointerId);
     const Pointer* Find(int pointerId) const;
 

@@ -1,12 +1,14 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -69,14 +71,20 @@ Canvas* RectTransform::canvas() const {
 }
 
 Vector2 RectTransform::size() const {
-    if (auto* own = GetSceneObject().GetComponent<Canvas>(); own != nullptr && own->isRootCanvas())
-        return own->size();
-    const Vector4 parent = ParentRect();
-    return Vector2(parent.z, parent.w) * (anchorMax_ - anchorMin_) + sizeDelta_;
+    const Vector4 r = rect();
+    return {r.z, r.w};
 }
 
 Vector4 RectTransform::rect() const {
-    const Vector2 s = size();
+    if (auto* own = GetSceneObject().GetComponent<Canvas>(); own != nullptr && own->isRootCanvas()) {
+        const Vector2 s = own->size();
+        return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    }
+    return RectIn(ParentRect());
+}
+
+Vector4 RectTransform::RectIn(const Vector4& parentRect) const {
+    const Vector2 s = Vector2(parentRect.z, parentRect.w) * (anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
@@ -87,10 +95,9 @@ Vector4 RectTransform::ParentRect() const {
     return rect != nullptr ? rect->rect() : Vector4{0.0f};
 }
 
-Vector2 RectTransform::AnchorPoint() const {
-    const Vector4 parent = ParentRect();
-    const Vector2 origin(parent.x, parent.y);
-    const Vector2 span(parent.z, parent.w);
+Vector2 RectTransform::AnchorPointIn(const Vector4& parentRect) const {
+    const Vector2 origin(parentRect.x, parentRect.y);
+    const Vector2 span(parentRect.z, parentRect.w);
     const Vector2 low = origin + anchorMin_ * span;
     const Vector2 high = origin + anchorMax_ * span;
     return low + (high - low) * pivot_;
@@ -103,29 +110,42 @@ bool RectTransform::MovedDirectly() const {
 }
 
 void RectTransform::Apply() {
-    if (MovedDirectly()) anchoredPosition_ = anchoredPosition();
-    Transform& transform = GetTransform();
-    Vector3 local = transform.localPosition();
     auto* own = GetSceneObject().GetComponent<Canvas>();
     if (own != nullptr && own->isRootCanvas()) {
-        // An overlay canvas is the screen itself: its pivot sits at its place on the screen and
-        // one unit is scaleFactor pixels, so positions below it read as screen pixels.
-        const float scale = own->scaleFactor();
-        const Vector2 place = pivot_ * own->size() * scale;
-        local.x = place.x;
-        local.y = place.y;
-        if (transform.localScale() != Vector3(scale, scale, 1.0f))
-            transform.SetLocalScale({scale, scale, 1.0f});
-        appliedAnchor_ = place;
-        anchoredPosition_ = Vector2{0.0f};
+        ApplyAsRootCanvas(*own);
     } else {
-        appliedAnchor_ = AnchorPoint();
-        const Vector2 place = appliedAnchor_ + anchoredPosition_;
-        local.x = place.x;
-        local.y = place.y;
+        ApplyInParent(ParentRect());
     }
+}
+
+Vector4 RectTransform::ApplyInParent(const Vector4& parentRect) {
+    if (MovedDirectly()) anchoredPosition_ = anchoredPosition();
+    appliedAnchor_ = AnchorPointIn(parentRect);
+    WriteLocal(appliedAnchor_ + anchoredPosition_);
+    return RectIn(parentRect);
+}
+
+Vector4 RectTransform::ApplyAsRootCanvas(const Canvas& canvas) {
+    // An overlay canvas is the screen itself: its pivot sits at its place on the screen and one
+    // unit is scaleFactor pixels, so positions below it read as screen pixels.
+    const float scale = canvas.scaleFactor();
+    const Vector2 s = canvas.size();
+    const Vector2 place = pivot_ * s * scale;
+    Transform& transform = GetTransform();
+    if (transform.localScale() != Vector3(scale, scale, 1.0f)) transform.SetLocalScale({scale, scale, 1.0f});
+    appliedAnchor_ = place;
+    anchoredPosition_ = Vector2{0.0f};
+    WriteLocal(place);
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+void RectTransform::WriteLocal(const Vector2& place) {
+    Transform& transform = GetTransform();
+    Vector3 local = transform.localPosition();
+    local.x = place.x;
+    local.y = place.y;
     if (local != transform.localPosition()) transform.SetLocalPosition(local);
-    appliedLocal_ = Vector2(local.x, local.y);
+    appliedLocal_ = place;
     applied_ = true;
 }
 
@@ -149,6 +169,29 @@ Vector2 RectTransform::screenPosition() const {
     return {p.x, p.y};
 }
 
+void RectTransform::SetScreenPosition(const Vector2& pixels) {
+    if (canvas() == nullptr) return;
+    // The pivot's local place is the transform's local position: find the one that maps to
+    // `pixels` through the parent's screen mapping, and move by the difference.
+    const Vector2 now = screenPosition();
+    const Transform* parent = GetTransform().parent();
+    Matrix4 parentToScreen{1.0f};
+    if (parent != nullptr) {
+        if (const auto* parentRect = parent->GetSceneObject().GetComponent<RectTransform>()) {
+            parentToScreen = parentRect->localToScreenMatrix();
+        } else {
+            parentToScreen = localToScreenMatrix() * glm::inverse(GetTransform().localToWorldMatrix()) *
+                             parent->localToWorldMatrix();
+        }
+    }
+    const Matrix4 screenToParent = glm::inverse(parentToScreen);
+    const Vector4 target = screenToParent * Vector4(pixels, 0.0f, 1.0f);
+    const Vector4 current = screenToParent * Vector4(now, 0.0f, 1.0f);
+    const Vector2 move(target.x - current.x, target.y - current.y);
+    if (!std::isfinite(move.x) || !std::isfinite(move.y)) return;
+    SetAnchoredPosition(anchoredPosition() + move);
+}
+
 void RectTransform::GetScreenCorners(Vector2 (&corners)[4]) const {
     const Matrix4 m = localToScreenMatrix();
     const Vector4 r = rect();
@@ -169,6 +212,21 @@ Vector4 RectTransform::screenRect() const {
         high = glm::max(high, c);
     }
     return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+void FitToSafeArea(RectTransform& rect, const Screen& screen) {
+    const float width = static_cast<float>(screen.width());
+    const float height = static_cast<float>(screen.height());
+    Vector2 min{0.0f};
+    Vector2 max{1.0f};
+    if (width > 0.0f && height > 0.0f) {
+        const Vector4 safe = screen.safeArea();
+        min = {safe.x / width, safe.y / height};
+        max = {(safe.x + safe.z) / width, (safe.y + safe.w) / height};
+    }
+    rect.SetAnchors(min, max);
+    rect.SetSizeDelta(Vector2{0.0f});
+    rect.SetAnchoredPosition(Vector2{0.0f});
 }
 
 }  // namespace engine

@@ -50,6 +50,10 @@ public:
     Matrix4 localToScreenMatrix() const;
     /// The pivot in screen pixels (for an overlay canvas this is also its world position).
     Vector2 screenPosition() const;
+    /// Moves the element (its anchored position) so that its pivot lands on `pixels`: for
+    /// labels over the scene, placed at `Camera::WorldToScreenPoint` of a world point. Does
+    /// nothing outside a canvas or under a parent scaled to nothing.
+    void SetScreenPosition(const Vector2& pixels);
     /// The smallest upright rectangle holding the element on screen: x, y, width, height.
     Vector4 screenRect() const;
     /// The element's four corners in screen pixels, counter-clockwise from the bottom-left.
@@ -57,6 +61,11 @@ public:
 
     /// Writes the pivot's place into the transform (and adopts a direct move first).
     void Apply();
+    /// `Apply` with the parent's rectangle already known (the UI walk passes it down); returns
+    /// the element's own rectangle, as `rect()` would.
+    Vector4 ApplyInParent(const Vector4& parentRect);
+    /// `Apply` for the object of a root canvas; returns its rectangle.
+    Vector4 ApplyAsRootCanvas(const Canvas& canvas);
 
     void Awake() override { Apply(); }
     void Fields(FieldVisitor& v) {
@@ -71,7 +80,9 @@ private:
     /// The parent's rectangle in its own space, as `rect()` gives it.
     Vector4 ParentRect() const;
     /// Where the anchored position is measured from, in the parent's space.
-    Vector2 AnchorPoint() const;
+    Vector2 AnchorPointIn(const Vector4& parentRect) const;
+    Vector4 RectIn(const Vector4& parentRect) const;
+    void WriteLocal(const Vector2& place);
     /// True when the transform was moved since `Apply` last wrote it.
     bool MovedDirectly() const;
 
@@ -84,5 +95,13 @@ private:
     Vector2 appliedLocal_{0.0f};  ///< the local x, y that `Apply` last wrote
     Vector2 appliedAnchor_{0.0f};
 };
+
+class Screen;
+
+/// Anchors `rect` to the screen's safe area (the part no notch or rounded corner hides), with
+/// no offset from them: the anchors become the safe rectangle's corners as fractions of the
+/// screen, the anchored position and size delta 0. Fits once; a later change of the screen is
+/// not followed. On a screen of no size the anchors span the whole parent.
+void FitToSafeArea(RectTransform& rect, const Screen& screen);
 
 }  // namespace engine

@@ -61,10 +61,16 @@ const std::vector<Canvas*>& UiSystem::RootCanvases() {
     return ordered_;
 }
 
+// One walk lays out and visits: each object's rectangle is placed from its parent's, which the
+// walk carries down, so no element climbs its parents again.
 template <class Fn>
 void UiSystem::Visit(SceneObject& object, const VisitState& parent, Fn& fn) {
     if (!object.ActiveInHierarchy()) return;
-    VisitState state{parent.worldToScreen, Combine(parent.group, object)};
+    VisitState state{parent.worldToScreen, Combine(parent.group, object), Vector4{0.0f}, false};
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        state.rect = rect->ApplyInParent(parent.rect);
+        state.hasRect = true;
+    }
     fn(object, state);
     for (Transform* child : object.GetTransform().children()) Visit(child->GetSceneObject(), state, fn);
 }
@@ -73,47 +79,53 @@ template <class Fn>
 void UiSystem::ForEachElement(Fn fn) {
     for (Canvas* canvas : RootCanvases()) {
         SceneObject& root = canvas->GetSceneObject();
-        const auto* rootRect = root.GetComponent<RectTransform>();
+        auto* rootRect = root.GetComponent<RectTransform>();
+        VisitState state;
+        state.rect = rootRect->ApplyAsRootCanvas(*canvas);
+        state.hasRect = true;
         const float scale = canvas->scaleFactor();
         const Vector2 place = rootRect->pivot() * canvas->size() * scale;
         Matrix4 canvasToScreen = glm::translate(Matrix4{1.0f}, Vector3(place, 0.0f));
         canvasToScreen = glm::scale(canvasToScreen, Vector3(scale, scale, 1.0f));
+        state.worldToScreen = canvasToScreen * root.GetTransform().worldToLocalMatrix();
         // Groups above the canvas count too; the walk then multiplies in the canvas's own.
         GroupState above;
         if (const Transform* parent = root.GetTransform().parent())
             above = GroupStateAt(parent->GetSceneObject());
-        const VisitState start{canvasToScreen * root.GetTransform().worldToLocalMatrix(), above};
-        Visit(root, start, fn);
+        state.group = Combine(above, root);
+        fn(root, state);
+        for (Transform* child : root.GetTransform().children()) Visit(child->GetSceneObject(), state, fn);
     }
 }
 
 void UiSystem::Layout() {
-    ForEachElement([](SceneObject& object, const VisitState&) {
-        if (auto* rect = object.GetComponent<RectTransform>()) rect->Apply();
-    });
+    ForEachElement([](SceneObject&, const VisitState&) {});
 }
 
 void UiSystem::Build(UiDrawList& list) {
-    Layout();
     ForEachElement([&list](SceneObject& object, const VisitState& state) {
-        if (state.group.alpha <= 0.0f) return;
+        if (state.group.alpha <= 0.0f || !state.hasRect) return;
+        Matrix4 toScreen{0.0f};
+        bool placed = false;
         for (const auto& component : object.Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
             if (graphic == nullptr || graphic->IsDestroyed() || !graphic->Enabled()) continue;
-            if (graphic->rectTransform() == nullptr) continue;
+            if (!placed) {
+                toScreen = state.worldToScreen * object.GetTransform().localToWorldMatrix();
+                placed = true;
+            }
             const Color& tint = graphic->tint();
-            UiMesh mesh(list, state.worldToScreen * object.GetTransform().localToWorldMatrix(),
-                        Color(tint.r, tint.g, tint.b, tint.a * state.group.alpha));
+            UiMesh mesh(list, toScreen, Color(tint.r, tint.g, tint.b, tint.a * state.group.alpha),
+                        state.rect);
             graphic->Populate(mesh);
         }
     });
 }
 
 SceneObject* UiSystem::Raycast(const Vector2& screenPixels) {
-    Layout();
     SceneObject* top = nullptr;
     ForEachElement([&](SceneObject& object, const VisitState& state) {
-        if (!state.group.blocksRaycasts) return;
+        if (!state.group.blocksRaycasts || !state.hasRect) return;
         for (const auto& component : object.Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
             if (graphic == nullptr || graphic->IsDestroyed() || !graphic->Enabled() ||
@@ -121,7 +133,7 @@ SceneObject* UiSystem::Raycast(const Vector2& screenPixels) {
                 continue;
             const Matrix4 toScreen = state.worldToScreen * object.GetTransform().localToWorldMatrix();
             const Vector4 local = glm::inverse(toScreen) * Vector4(screenPixels, 0.0f, 1.0f);
-            if (graphic->ContainsLocalPoint({local.x, local.y})) {
+            if (graphic->ContainsLocalPoint({local.x, local.y}, state.rect)) {
                 top = &object;
                 break;
             }

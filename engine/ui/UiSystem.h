@@ -44,6 +44,10 @@ private:
     struct VisitState {
         Matrix4 worldToScreen;
         GroupState group;
+        /// The object's rectangle in its own space (its parent's, while visiting the parent).
+        Vector4 rect{0.0f};
+        /// False for objects without a RectTransform: they group, but draw nothing.
+        bool hasRect = false;
     };
     /// The enabled root canvases in drawing order.
     const std::vector<Canvas*>& RootCanvases();

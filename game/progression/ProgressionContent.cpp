@@ -3,12 +3,19 @@
 #include "engine/content/ContentTypes.h"
 #include "game/progression/SkinConfig.h"
 #include "game/progression/SkinsController.h"
+#include "game/progression/UpgradeData.h"
+#include "game/progression/WeaponUpgradeConfig.h"
 
 namespace cubeshot {
 
 void RegisterProgressionContent(engine::ContentTypes& types) {
     types.RegisterAsset<SkinConfig>("SkinConfig");
     types.RegisterComponent<SkinsController>("SkinsController");
+    types.RegisterAsset<BulletDamageUpgradeData>("BulletDamageUpgradeData");
+    types.RegisterAsset<BulletRadiusUpgradeData>("BulletRadiusUpgradeData");
+    types.RegisterAsset<WeaponAmmoUpgradeData>("WeaponAmmoUpgradeData");
+    types.RegisterAsset<WeaponUpgradeDataConfig>("WeaponUpgradeDataConfig");
+    types.RegisterAsset<WeaponUpgradeConfig>("WeaponUpgradeConfig");
 }
 
 }  // namespace cubeshot

@@ -134,6 +134,23 @@ TEST_F(CanvasLayoutTest, CanvasUnitsScaleToPixels) {
     EXPECT_EQ(rect->size(), Vector2(100, 100));
 }
 
+TEST_F(CanvasLayoutTest, AnElementCanBePlacedAtAScreenPoint) {
+    engine::SceneObject* canvas = MakeCanvas({1080.0f, 1920.0f});
+    canvas->GetComponent<engine::Canvas>()->referenceResolution = {540.0f, 960.0f};  // 2 pixels a unit
+    engine::SceneObject* parent = MakeRect("Parent", canvas, {100, 100, 200, 200});
+    parent->GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    auto* rect = MakeRect("Popup", parent, {0, 0, 40, 20})->GetComponent<engine::RectTransform>();
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetScreenPosition({700.0f, 900.0f});
+    EXPECT_NEAR(rect->screenPosition().x, 700.0f, 1e-3f);
+    EXPECT_NEAR(rect->screenPosition().y, 900.0f, 1e-3f);
+    // Two pixels a canvas unit, halved by the parent: one pixel is one unit of the parent's space.
+    const Vector2 before = rect->anchoredPosition();
+    rect->SetScreenPosition({704.0f, 900.0f});
+    EXPECT_NEAR(rect->screenPosition().x, 704.0f, 1e-3f);
+    EXPECT_NEAR(rect->anchoredPosition().x - before.x, 4.0f, 1e-3f);
+}
+
 TEST_F(CanvasLayoutTest, AnchoredElementsFollowAScreenResize) {
     engine::SceneObject* canvas = MakeCanvas();
     engine::SceneObject* object = world->CreateObject("Corner", &canvas->GetTransform());
@@ -168,6 +185,21 @@ TEST_F(CanvasLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
     StepSeconds(0.6f);
     EXPECT_NEAR(rect->anchoredPosition().x, 300.0f, 1e-3f);
     EXPECT_NEAR(rect->anchoredPosition().y, 50.0f, 1e-3f);
+}
+
+TEST_F(CanvasLayoutTest, ASafeAreaRectangleKeepsOutOfANotch) {
+    engine::SceneObject* canvas = MakeCanvas();
+    auto& screen = engine::Screen::Of(*world);
+    screen.SetSafeAreaInsets(0.0f, 54.0f, 0.0f, 30.0f);  // a notch above, a home bar below
+    engine::SceneObject* object = world->CreateObject("Safe", &canvas->GetTransform());
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    engine::FitToSafeArea(*rect, screen);
+    EXPECT_EQ(rect->anchorMin(), Vector2(0.0f, 30.0f / 960.0f));
+    EXPECT_EQ(rect->anchorMax(), Vector2(1.0f, (960.0f - 54.0f) / 960.0f));
+    const Vector4 r = rect->screenRect();
+    EXPECT_NEAR(r.y, 30.0f, 1e-3f);
+    EXPECT_NEAR(r.w, 960.0f - 84.0f, 1e-3f);
+    EXPECT_NEAR(r.z, 540.0f, 1e-3f);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ protected:
     PointerInputTest() : input(engine::PointerInput::Of(*world)) {
         canvas = MakeCanvas();
         background = MakeRect("Background", canvas, {0, 0, 540, 960});
-        background->AddComponent<engine::Image>();
+        // Invisible, like a full-screen touch surface: it still takes the pointer.
+        background->AddComponent<engine::Image>()->color.a = 0.0f;
         background->AddComponent<ui_test::PointerRecorder>(&journal);
 
         MakeButton("Play", canvas, {100, 100, 200, 100});
@@ -153,6 +154,20 @@ TEST_F(PointerInputTest, APressThatStartsOnAButtonClicksOnlyWhenReleasedOnIt) {
                                 "Play:onClick", "Play:click", "Play:end"}));
 }
 
+TEST_F(PointerInputTest, CancellingLiftsEveryPointerWithoutClicking) {
+    input.Press(0, {150, 150});
+    input.Press(1, {20, 20});
+    input.Move(1, {30, 20});
+    input.CancelAll();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_EQ(journal,
+              (Journal{"Play:down", "Play:begin", "Background:down", "Background:begin", "Background:drag",
+                       "Play:up", "Play:end", "Background:up", "Background:end"}));
+    journal.clear();
+    input.Release(0, {150, 150});  // the host's late release finds nothing held
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(PointerInputTest, PointersAreIndependentAndAHandlerMayDestroyItsObject) {
     input.Press(1, {150, 150});
     input.Press(2, {20, 20});
@@ -172,6 +187,33 @@ TEST_F(PointerInputTest, PointersAreIndependentAndAHandlerMayDestroyItsObject) {
     journal.clear();
     Tap({150, 150});  // the button is gone: the background takes it
     EXPECT_EQ(journal.front(), "Background:down");
+}
+
+TEST_F(PointerInputTest, AHigherCanvasAndATurnedButtonAreHitWhereTheyAreDrawn) {
+    // A second canvas enabled later but sorted below the first takes nothing the first covers.
+    engine::SceneObject* under = MakeCanvas();
+    under->GetComponent<engine::Canvas>()->sortingOrder = -1;
+    MakeButton("Beneath", under, {0, 0, 540, 960});
+    Tap({20, 20});
+    EXPECT_EQ(journal, Tapped("Background", false));
+    journal.clear();
+    under->GetComponent<engine::Canvas>()->sortingOrder = 1;
+    Tap({20, 20});
+    EXPECT_EQ(journal, Tapped("Beneath", true));
+    under->SetActive(false);
+
+    // A square button turned 45 degrees about its centre is a diamond: its old corners miss.
+    engine::Button* turned = MakeButton("Turned", canvas, {300, 700, 100, 100});
+    auto* rect = turned->GetSceneObject().GetComponent<engine::RectTransform>();
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({350, 750});
+    turned->GetTransform().SetLocalEulerAngles({0, 0, 45});
+    journal.clear();
+    Tap({305, 705});  // inside the unturned square, outside the diamond
+    EXPECT_EQ(journal, Tapped("Background", false));
+    journal.clear();
+    Tap({350, 815});  // above the unturned square, inside the diamond's top point
+    EXPECT_EQ(journal, Tapped("Turned", true));
 }
 
 }  // namespace

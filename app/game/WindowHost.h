@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game/FramePacer.h"
+#include "engine/platform/Window.h"
+
+namespace engine {
+class GlRenderer;
+class World;
+}  // namespace engine
+
+namespace cubeshot {
+
+struct WindowOptions {
+    std::uint32_t seed = 1;
+    std::string dataDir;
+    std::string contentDir;
+    int width = 540;
+    int height = 960;
+    /// The scene to load instead of the start scene.
+    std::string scene;
+    /// Displayed frames after which the run ends; 0: until the window is closed.
+    int frames = 0;
+    /// A PNG of frame `screenshotAt` (counted from 1) is written here, and the run ends.
+    std::string screenshot;
+    int screenshotAt = 1;
+    /// Pixels hidden at the left, top, right and bottom (a simulated notch).
+    std::array<float, 4> safeArea{0.0f, 0.0f, 0.0f, 0.0f};
+    int samples = 4;
+};
+
+/// Runs the game in a window: the shared bootstrap, the OpenGL renderer, the scene, then the
+/// loop until the window closes (or `frames` / the screenshot end it). Returns the exit code.
+int RunWindowed(const WindowOptions& options);
+
+/// The window's main loop, one displayed frame per `RunFrame`:
+///   1. window events: pointer presses, moves and releases go to the UI's pointer input; focus
+///      loss and minimising send the application pause (true) once, regaining focus sends false;
+///      closing the window or Esc sends pause (unless paused already) and then quit; F3 toggles
+///      the frame-time overlay, F12 saves a screenshot into the data folder;
+///   2. the fixed steps of 1/60 s that are due (`FramePacer`); only the last one draws;
+///   3. the screenshot of `screenshotAt`, then the swap.
+/// When no step is due it sleeps instead, which caps the loop at 60 frames a second.
+class WindowHost {
+public:
+    struct Clock {
+        /// Seconds, any origin.
+        std::function<double()> now;
+        std::function<void(double seconds)> sleep;
+        static Clock Real();
+    };
+
+    WindowHost(engine::World& world, engine::Window& window, engine::GlRenderer& renderer,
+               const WindowOptions& options, Clock clock = Clock::Real());
+
+    /// False once the run has ended (pause and quit sent).
+    bool RunFrame();
+    /// Runs frames until the end; the exit code (1 when a requested screenshot failed).
+    int Run();
+
+    int framesShown() const { return framesShown_; }
+    bool paused() const { return paused_; }
+    bool overlayShown() const { return overlay_; }
+
+private:
+    void Handle(const engine::WindowEvent& event);
+    void SetPaused(bool paused);
+    void End();
+    bool WriteScreenshot(const std::string& path);
+    void SaveScreenshotToDataFolder();
+    void UpdateOverlay(double frameMs, double physicsMs);
+
+    engine::World& world_;
+    engine::Window& window_;
+    engine::GlRenderer& renderer_;
+    WindowOptions options_;
+    Clock clock_;
+    FramePacer pacer_;
+    std::vector<engine::WindowEvent> events_;
+    int framesShown_ = 0;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool ended_ = false;
+    bool failed_ = false;
+    bool overlay_ = false;
+    bool screenshotRequested_ = false;
+    double lastFrameStart_ = -1.0;
+    double overlayFrameMs_ = 0.0, overlayPhysicsMs_ = 0.0;
+    int overlaySamples_ = 0;
+};
+
+}  // namespace cubeshot

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "engine/platform/AdNetwork.h"
+#include "framework/MC.h"
+#include "game/flow/GameEventSystem.h"
+#include "game/progression/UpgradeController.h"
+#include "persistence/PlayerDb.h"
+#include "services/AdController.h"
+
+namespace {
+
+using namespace cubeshot;
+
+/// An ad network whose one rewarded ad is always ready and ends when the test says so.
+class ScriptedAdNetwork final : public engine::AdNetwork {
+public:
+    bool IsInitialized() const override { return true; }
+    bool IsShowingAd() const override { return showing; }
+    void LoadInterstitial(const std::string&) override {}
+    void LoadRewardedAd(const std::string&) override {}
+    void LoadBanner(const std::string&) override {}
+    bool IsInterstitialReady(const std::string&) const override { return false; }
+    bool IsRewardedAdReady(const std::string&) const override { return ready && !showing; }
+    void ShowInterstitial(const std::string&, const std::string&) override {}
+    void ShowRewardedAd(const std::string& unit, const std::string& shownPlacement) override {
+        showing = true;
+        this->unitId = unit;
+        placement = shownPlacement;
+    }
+    /// Ends the ad on screen: watched to the end (the reward, then the close) or closed early.
+    void Finish(bool watched) {
+        showing = false;
+        if (watched) Raise(OnRewardedAdReceivedRewardEvent, unitId, engine::AdInfo{});
+        Raise(OnRewardedAdHiddenEvent, unitId, engine::AdInfo{});
+    }
+
+    bool ready = true;
+    bool showing = false;
+    std::string unitId;
+    std::string placement;
+};
+
+/// A shop entry that counts its steps.
+class CountingEntry final : public UpgradeEntityConfig {
+public:
+    explicit CountingEntry(int price) : cost(price) { upgradeName = "Damage"; }
+    std::shared_ptr<engine::Texture2D> Icon() const override { return nullptr; }
+    std::int32_t GetCost() const override { return cost; }
+    std::int32_t GetCurrentLevel() const override { return level + 1; }
+    void Upgrade() override { ++level; }
+    bool CanBeUpgraded() const override { return true; }
+
+    int cost = 0;
+    int level = 0;
+};
+
+class UpgradeControllerTest : public testing_support::WorldFixture {
+protected:
+    UpgradeControllerTest() {
+        MC::ResetInstance();
+        player = std::make_shared<PlayerDb>();
+        MC::Instance().Add<PlayerDb>(player, SetMode::Force);
+        bus = world->CreateObject("Bus")->AddComponent<GameEventSystem>();
+        bus->GunUpgrade.Subscribe([this](std::string name, int level) {
+            events.push_back({"GunUpgrade", name, level});
+        });
+        bus->GunUpgrade_Rewarded.Subscribe([this](std::string name, int level) {
+            events.push_back({"GunUpgrade_Rewarded", name, level});
+        });
+
+        damage = std::make_shared<BulletDamageUpgradeData>();
+        damage->SetId(301);
+        for (int i = 0; i < 5; ++i) {
+            BulletDamageUpgradeLvlData level;
+            level.currentLvlCost = 100 * i;
+            level.minDamage = i;
+            level.maxDamage = 2 * i;
+            damage->lvlDatas.emplace(i, level);
+        }
+    }
+    ~UpgradeControllerTest() override {
+        world.reset();
+        MC::ResetInstance();
+    }
+
+    std::shared_ptr<UpgradeController> Controller() {
+        auto controller = UpgradeController::Create();
+        controller->Init({damage, nullptr, nullptr}, levels);
+        return controller;
+    }
+
+    /// The ad controller over a scripted network, registered for the upgrade controller to find.
+    ScriptedAdNetwork& Ads() {
+        auto& network = world->AddSystem<ScriptedAdNetwork>();
+        auto ids = std::make_shared<AdUnitIds>();
+        ids->rewardedAdUnit = "rewarded";
+        auto* object = world->CreateObject("Ads");
+        auto* manager = object->AddComponent<AdsManager>();
+        manager->adUnitIds = ids;
+        auto* ads = object->AddComponent<AdController>();
+        ads->adUnitIds = ids;
+        ads->adsManager = engine::Ref<AdsManager>(manager);
+        ads->Setup();
+        return network;
+    }
+
+    struct Raised {
+        std::string event;
+        std::string name;
+        int level;
+        bool operator==(const Raised&) const = default;
+    };
+
+    std::shared_ptr<PlayerDb> player;
+    GameEventSystem* bus = nullptr;
+    std::vector<Raised> events;
+    std::shared_ptr<BulletDamageUpgradeData> damage;
+    SerializedDictionary<std::int32_t, std::int32_t> levels;
+};
+
+TEST_F(UpgradeControllerTest, AStoredLevelBeyondTheTableReadsItsLastEntry) {
+    EXPECT_EQ(damage->MaxLvl(), 4);
+    for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{0, 0}, {3, 3}, {4, 4}, {7, 4}}) {
+        levels[301] = stored;
+        const UpgradeLvlData* data = nullptr;
+        ASSERT_TRUE(Controller()->TryGetLvlData<BulletDamageUpgradeData>(data)) << stored;
+        EXPECT_EQ(static_cast<const BulletDamageUpgradeLvlData*>(data)->minDamage, expected) << stored;
+    }
+}
+
+TEST_F(UpgradeControllerTest, ATableMissingFromTheLevelMapOrTheBundleGivesNoData) {
+    const UpgradeLvlData* data = damage->GetLvlData(0);
+    EXPECT_FALSE(Controller()->TryGetLvlData<BulletDamageUpgradeData>(data));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Missing upgrade lvl data"), 1u);
+    levels[301] = 0;
+    EXPECT_FALSE(Controller()->TryGetLvlData<BulletRadiusUpgradeData>(data)) << "no radius table";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Missing upgrade lvl data"), 1u) << "no message for that";
+}
+
+TEST_F(UpgradeControllerTest, APurchasePaysTheCoveredPriceAndIsRefusedOtherwise) {
+    struct Case {
+        int balance;
+        int price;
+        int balanceAfter;
+        int levelAfter;
+    };
+    for (const Case& c : {Case{500, 120, 380, 1}, Case{120, 120, 0, 1}, Case{100, 120, 100, 0}}) {
+        SCOPED_TRACE(c.balance);
+        events.clear();
+        player->moneyAmount.Value(c.balance);
+        auto entry = std::make_shared<CountingEntry>(c.price);
+        int called = 0;
+        Controller()->HandleUpgrade(entry, UpgradeButtonType::Purchase, [&] { ++called; });
+        EXPECT_EQ(player->moneyAmount.Value(), c.balanceAfter);
+        EXPECT_EQ(entry->level, c.levelAfter);
+        EXPECT_EQ(called, c.levelAfter);
+        if (c.levelAfter == 1) {
+            EXPECT_EQ(events, (std::vector<Raised>{{"GunUpgrade", "Damage", 2}}));
+        } else {
+            EXPECT_TRUE(events.empty());
+        }
+    }
+}
+
+TEST_F(UpgradeControllerTest, ARewardedUpgradeIsPaidOnlyForAnAdWatchedToTheEnd) {
+    auto& network = Ads();
+    player->moneyAmount.Value(50);
+    for (const auto type : {UpgradeButtonType::Rewarded, UpgradeButtonType::Max}) {
+        for (const bool watched : {true, false}) {
+            events.clear();
+            auto entry = std::make_shared<CountingEntry>(120);
+            int called = 0;
+            auto controller = Controller();
+            controller->HandleUpgrade(entry, type, [&] { ++called; });
+            ASSERT_TRUE(network.showing);
+            EXPECT_EQ(network.placement, "upgrade");
+            network.Finish(watched);
+            EXPECT_EQ(player->moneyAmount.Value(), 50);
+            EXPECT_EQ(entry->level, watched ? 1 : 0);
+            EXPECT_EQ(called, watched ? 1 : 0);
+            const std::vector<Raised> expected =
+                watched ? std::vector<Raised>{{"GunUpgrade_Rewarded", "Damage", 2}} : std::vector<Raised>{};
+            EXPECT_EQ(events, expected);
+        }
+    }
+}
+
+TEST_F(UpgradeControllerTest, AnAnswerAfterTheControllerWasReplacedReachesNothing) {
+    auto& network = Ads();
+    auto entry = std::make_shared<CountingEntry>(120);
+    int called = 0;
+    auto controller = Controller();
+    controller->HandleUpgrade(entry, UpgradeButtonType::Rewarded, [&] { ++called; });
+    auto replacement = Controller();  // the registry now holds the new one
+    controller.reset();               // the old one is freed
+    UpgradeController* found = nullptr;
+    ASSERT_TRUE(MC::Instance().GetSingleComponent(bus, found, false));
+    EXPECT_EQ(found, replacement.get());
+    network.Finish(true);
+    EXPECT_EQ(entry->level, 0);
+    EXPECT_EQ(called, 0);
+}
+
+TEST_F(UpgradeControllerTest, WithNoAdReadyTheRewardedPathChangesNothing) {
+    Ads().ready = false;
+    auto entry = std::make_shared<CountingEntry>(120);
+    Controller()->HandleUpgrade(entry, UpgradeButtonType::Rewarded);
+    EXPECT_EQ(entry->level, 0);
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
