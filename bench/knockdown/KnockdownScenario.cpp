@@ -257,10 +257,9 @@ Run Play(const Weapon& weapon, const Options& options) {
     std::uniform_real_distribution<float> tilt(-weapon.tilt, weapon.tilt);
     std::uniform_real_distribution<float> damage(weapon.damageMin, weapon.damageMax);
     const float side = static_cast<float>(options.side) * level.options.cubeSize;
-    // Below the sculpture, so that a bullet flies a few frames (the game's bullets register their
-    // blast on the way), and close to it: a bullet flies as far as the distance in the picture
-    // plane, so from far in front it would stop short and push the cubes off the back of the floor.
-    const Vector3 muzzle(0.0f, -3.0f, -3.0f);
+    // Below the sculpture: a bullet flies at least a few frames, as the game's bullets need to
+    // register their blast before they arrive.
+    const Vector3 muzzle(0.0f, -3.0f, -30.0f);
     const auto& cubes = level.controller->AllCubes();
     // The finger starts at the top of the sculpture and crosses it in about three seconds.
     const Vector3 wall = level.scene.sculpture->GetTransform().position();
