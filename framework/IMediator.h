@@ -87,6 +87,19 @@ public:
         value = engine::Ref<T>(found);
         return result;
     }
+    /// A shared owner of the registered object of T, for a plain object registered through a
+    /// `std::shared_ptr` (such as the player's records); none for objects held otherwise.
+    template <class T, class TAppeal>
+    bool GetSingleComponent(const TAppeal* appealType, std::shared_ptr<T>& value, bool loging) {
+        value.reset();
+        if (const MediatorEntry* entry =
+                FindSingleEntry(AppealTypeOf(appealType), typeid(T), engine::TypeName<T>(), loging);
+            entry != nullptr && entry->holding == MediatorEntry::Holding::Shared)
+            if (auto life = entry->sharedLife.lock())
+                value =
+                    std::shared_ptr<T>(std::const_pointer_cast<void>(life), static_cast<T*>(entry->object));
+        return value != nullptr;
+    }
     template <class T>
     bool GetSingleComponent(std::nullptr_t, T*& value, bool loging) {
         return GetSingleComponent(static_cast<const void*>(nullptr), value, loging);

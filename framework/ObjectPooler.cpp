@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/content/ContentLimits.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 #include "framework/IPooledObject.h"
@@ -15,16 +18,52 @@ engine::Ref<ObjectPooler> ObjectPooler::instance;
 
 namespace {
 
-// Formatted once, when the pooler is first used.
+// Formatted once, when the pooler is first used: the scene-object type by its short name, the
+// pool tag by its full name.
 const std::string& NullTargetWarning() {
-    static const std::string text =
-        engine::TypeName<engine::SceneObject>() + " is null. The return to the pool failed.";
+    static const std::string text = engine::ShortTypeName(engine::TypeName<engine::SceneObject>()) +
+                                    " is null. The return to the pool failed.";
     return text;
 }
 const std::string& NoInterfaceWarning() {
-    static const std::string text = engine::TypeName<engine::SceneObject>() + " has no interface " +
-                                    engine::TypeName<IPooledObject>() + ". The return to the pool failed.";
+    static const std::string text = engine::ShortTypeName(engine::TypeName<engine::SceneObject>()) +
+                                    " has no interface " + engine::TypeName<IPooledObject>() +
+                                    ". The return to the pool failed.";
     return text;
+}
+
+std::size_t TreeSize(const engine::SceneObject& root) {
+    std::size_t size = 0;
+    std::vector<const engine::Transform*> open{&root.GetTransform()};
+    while (!open.empty()) {
+        const engine::Transform* transform = open.back();
+        open.pop_back();
+        ++size;
+        for (const engine::Transform* child : transform->children()) open.push_back(child);
+    }
+    return size;
+}
+
+/// The copies `row` makes at start, within the row's limit and the pool's share of objects
+/// (`copiedObjects`, the objects the earlier rows made, grows by this row's).
+std::int32_t StartCopies(const ObjectInfo& row, std::size_t& copiedObjects) {
+    const std::string kind = PooledObjectTypeName(row.type);
+    std::int32_t copies = std::clamp(row.startNumber, 0, ObjectInfo::kMaxStartNumber);
+    if (copies != row.startNumber)
+        engine::Log::Error("Pool row for " + kind + " asks for " + std::to_string(row.startNumber) +
+                           " start copies; " + std::to_string(copies) + " are made.");
+    const engine::SceneObject* source = row.templateObject.Get();
+    const std::size_t size = source != nullptr ? TreeSize(*source) : 1;
+    const std::size_t room =
+        (engine::kMaxObjectsPerFile - std::min(copiedObjects, engine::kMaxObjectsPerFile)) / size;
+    if (static_cast<std::size_t>(copies) > room) {
+        engine::Log::Error("Pool row for " + kind + " would make the pool hold more than " +
+                           std::to_string(engine::kMaxObjectsPerFile) + " objects; " + std::to_string(room) +
+                           " start copies are made.");
+        copies = static_cast<std::int32_t>(room);
+    }
+    copiedObjects += static_cast<std::size_t>(copies) * size;
+    return copies;
 }
 
 void LogMissingRow(PooledObjectType type) {
@@ -59,6 +98,7 @@ void ObjectPooler::InitPool() {
     if (isInitialized) return;
     pools.clear();
     engine::World& world = GetWorld();
+    std::size_t copiedObjects = 0;
     if (pooledObjectsInfo) {
         for (const ObjectInfo& row : pooledObjectsInfo->list) {
             engine::SceneObject* container =
@@ -66,7 +106,8 @@ void ObjectPooler::InitPool() {
             // A later row of the same kind replaces the earlier row's pool.
             Pool& pool = pools.insert_or_assign(row.type, Pool(engine::Ref<engine::SceneObject>(container)))
                              .first->second;
-            for (std::int32_t i = 0; i < row.startNumber; ++i)
+            const std::int32_t copies = StartCopies(row, copiedObjects);
+            for (std::int32_t i = 0; i < copies; ++i)
                 if (engine::SceneObject* copy = InstantiateObject(row.type, container))
                     pool.Objects.emplace_back(copy);
         }

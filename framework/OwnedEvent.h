@@ -1,44 +1,11 @@
 #pragma once
 
-#include <cstddef>
-#include <utility>
-
-#include "engine/core/Event.h"
+#include "engine/core/OwnedEvent.h"
 
 namespace cubeshot {
 
-/// An engine::Event that anyone may subscribe to but only `Owner` may raise, so that an event
-/// is announced only through its owner's raising operation (which may store state first).
-/// Same rules as engine::Event: subscription order, twice subscribed is twice called,
-/// unsubscribing removes the latest subscription, a raise calls the list as it stood when it
-/// began, and raising with no listener does nothing.
+/// The engine's event that only `Owner` may raise, under the game's name.
 template <class Owner, class... Args>
-class OwnedEvent {
-public:
-    using Callback = typename engine::Event<Args...>::Callback;
-
-    template <class C, class M>
-    void Subscribe(C* object, M method) {
-        event_.Subscribe(object, method);
-    }
-    template <class C, class M>
-    void Unsubscribe(C* object, M method) {
-        event_.Unsubscribe(object, method);
-    }
-    void Subscribe(void (*function)(Args...)) { event_.Subscribe(function); }
-    void Unsubscribe(void (*function)(Args...)) { event_.Unsubscribe(function); }
-    /// Keep the token to remove the callback again.
-    engine::EventToken Subscribe(Callback callback) { return event_.Subscribe(std::move(callback)); }
-    void Unsubscribe(engine::EventToken token) { event_.Unsubscribe(token); }
-
-    std::size_t ListenerCount() const { return event_.ListenerCount(); }
-    bool HasListeners() const { return event_.HasListeners(); }
-
-private:
-    friend Owner;
-    void Raise(Args... args) const { event_.Raise(args...); }
-
-    engine::Event<Args...> event_;
-};
+using OwnedEvent = engine::OwnedEvent<Owner, Args...>;
 
 }  // namespace cubeshot

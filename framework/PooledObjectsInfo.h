@@ -12,6 +12,10 @@ namespace cubeshot {
 
 /// One pool configuration row: the kind, the template to copy and the copies made at start.
 struct ObjectInfo {
+    /// Copies one row may make at start: a level fires a few dozen bullets at a time, and every
+    /// copy is a whole template copy.
+    static constexpr std::int32_t kMaxStartNumber = 1000;
+
     PooledObjectType type = PooledObjectType::PistolBullet;
     /// Stored as "template" (a C++ keyword, hence the member's name).
     engine::Ref<engine::SceneObject> templateObject;
@@ -21,7 +25,7 @@ struct ObjectInfo {
     void Fields(Visitor& v) {
         v.Field("type", type);
         v.Field("template", templateObject);
-        v.Field("startNumber", startNumber);
+        v.FieldInRange("startNumber", startNumber, 0, kMaxStartNumber);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "game/progression/ProgressionContent.h"
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
+#include "tools/debug/DebugContent.h"
 #include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
@@ -16,6 +17,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
     RegisterServicesContent(types);
+    RegisterDebugContent(types);
     types.RegisterComponent<WeaponRange>("WeaponRange");
 }
 

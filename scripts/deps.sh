@@ -9,7 +9,8 @@ CUBESHOT_PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core fonts-comfortaa
   libpugixml-dev libfmt-dev libutfcpp-dev libcli11-dev
-  libegl-mesa0 libgl1-mesa-dri
+  # Drawing without a display (render tests, screenshots): Mesa's software GL through EGL.
+  libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
 )
 
 cubeshot_install_deps() {

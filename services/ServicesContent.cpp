@@ -4,6 +4,7 @@
 #include "services/AdController.h"
 #include "services/AdUnitIds.h"
 #include "services/AdsManager.h"
+#include "services/MobileNotificationsComponent.h"
 
 namespace cubeshot {
 
@@ -11,6 +12,7 @@ void RegisterServicesContent(engine::ContentTypes& types) {
     types.RegisterAsset<AdUnitIds>("AdUnitIds");
     types.RegisterComponent<AdsManager>("AdsManager");
     types.RegisterComponent<AdController>("AdController");
+    types.RegisterComponent<MobileNotificationsComponent>("MobileNotificationsComponent");
 }
 
 }  // namespace cubeshot

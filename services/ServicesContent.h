@@ -6,7 +6,7 @@ class ContentTypes;
 
 namespace cubeshot {
 
-/// Registers the services' component and asset types (advertising) by name.
+/// Registers the services' component and asset types (advertising, local notifications) by name.
 void RegisterServicesContent(engine::ContentTypes& types);
 
 }  // namespace cubeshot

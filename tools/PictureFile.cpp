@@ -5,7 +5,7 @@
 namespace cubeshot {
 
 engine::Result<std::shared_ptr<engine::Texture2D>> LoadPicture(const std::string& path) {
-    return engine::LoadPictureFile(path, kMaxPictureSide);
+    return engine::LoadPictureFile(path, engine::kLevelPictureLimits);
 }
 
 }  // namespace cubeshot

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PictureDecoder.h"
 #include "tools/MeshCombiner.h"
 
 namespace cubeshot {
@@ -29,6 +30,38 @@ std::shared_ptr<engine::SceneObject> MakePrimitiveCube() {
 }
 
 }  // namespace
+
+std::string Voxelizer::TooLarge(const engine::Texture2D& picture) {
+    const auto pixels = static_cast<std::int64_t>(picture.width()) * picture.height();
+    if (picture.width() <= engine::kLevelPictureLimits.maxSide &&
+        picture.height() <= engine::kLevelPictureLimits.maxSide &&
+        pixels <= engine::kLevelPictureLimits.maxPixels)
+        return {};
+    return "the picture is " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) +
+           " pixels; at most " + std::to_string(engine::kLevelPictureLimits.maxPixels) +
+           " pixels in all are built into cubes";
+}
+
+std::optional<engine::FieldProblem> Voxelizer::CheckContent() const {
+    if (!imageToTrasform) return std::nullopt;
+    auto problem = TooLarge(*imageToTrasform);
+    if (problem.empty()) return std::nullopt;
+    if (!imageToTrasform->path().empty()) problem = "\"" + imageToTrasform->path() + "\": " + problem;
+    return engine::FieldProblem{"imageToTrasform", std::move(problem)};
+}
+
+bool Voxelizer::CanBuildFrom(const std::shared_ptr<engine::Texture2D>& picture) const {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) {
+        engine::Log::Error("Voxelizer has no picture to build from.", this);
+        return false;
+    }
+    // A picture made in code may be larger than content and the authoring tool accept.
+    if (const auto problem = TooLarge(*picture); !problem.empty()) {
+        engine::Log::Error("Voxelizer cannot build: " + problem + ".", this);
+        return false;
+    }
+    return true;
+}
 
 bool Voxelizer::Playing() const {
     const engine::World* world = GetSceneObject().WorldPtr();
@@ -54,10 +87,7 @@ bool Voxelizer::GenerateVoxel() {
 
 bool Voxelizer::GenerateVoxelInstant() {
     const auto picture = imageToTrasform;
-    if (!picture || picture->width() <= 0 || picture->height() <= 0) {
-        engine::Log::Error("Voxelizer has no picture to build from.", this);
-        return false;
-    }
+    if (!CanBuildFrom(picture)) return false;
     if (GetTransform().childCount() > 0) DestroyVoxel();
     // Pixels dropped by this build must not keep the entries of an earlier one.
     cubesMatrix.Clear();
@@ -86,10 +116,7 @@ bool Voxelizer::GenerateVoxelInstant() {
 
 engine::Routine Voxelizer::BuildPerFrame() {
     const auto picture = imageToTrasform;
-    if (!picture || picture->width() <= 0 || picture->height() <= 0) {
-        engine::Log::Error("Voxelizer has no picture to build from.", this);
-        co_return;
-    }
+    if (!CanBuildFrom(picture)) co_return;
     const int width = picture->width();
     const int height = picture->height();
     const engine::Vector3 corner(-static_cast<float>(width) / 2.0f, 0.0f, -static_cast<float>(height) / 2.0f);

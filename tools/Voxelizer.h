@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/content/ContentTypes.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -74,6 +77,9 @@ public:
     void SaveVoxel();
 
     void Fields(engine::FieldVisitor& v);
+    /// Content refuses a picture with more pixels than a level may have cubes
+    /// (`engine::kLevelPictureLimits`, the authoring tool's limit too).
+    std::optional<engine::FieldProblem> CheckContent() const;
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
@@ -86,6 +92,11 @@ private:
     /// `useGravity`, otherwise gravity is only turned off when `useGravity` is false.
     void AddBodies(bool setGravity);
     bool Playing() const;
+    /// False, with an error line, when there is no picture or it is larger than a level picture
+    /// may be (`engine::kLevelPictureLimits`).
+    bool CanBuildFrom(const std::shared_ptr<engine::Texture2D>& picture) const;
+    /// Why `picture` is too large to build into cubes, or empty.
+    static std::string TooLarge(const engine::Texture2D& picture);
 
     ColorMaterialIndex materials_;  ///< the children's materials, while a build runs
     bool building_ = false;

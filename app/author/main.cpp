@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     voxelize->add_flag("--exclude-alpha", options.excludeAlpha,
                        "Drop clear pixels and those under the threshold");
     voxelize->add_option("--alpha-threshold", options.alphaThreshold, "Alpha (0-255) under which pixels drop")
+        ->check(CLI::Range(0, 255))
         ->capture_default_str();
     voxelize->add_flag("--flat", options.flat, "Lay the picture flat (rows along the depth)");
     voxelize

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/platform/AppEnvironment.h"
+#include "engine/platform/SimulatedNotificationTray.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "framework/FrameworkContent.h"
@@ -14,6 +15,8 @@
 #include "persistence/PersistenceContent.h"
 #include "persistence/SLComponent.h"
 #include "tools/ToolsContent.h"
+#include "tools/debug/DM.h"
+#include "tools/debug/DebuggerComponent.h"
 
 namespace cubeshot {
 
@@ -32,6 +35,8 @@ GameBootstrap::GameBootstrap(const BootstrapOptions& options)
     environment_ = &world_->AddSystem<engine::AppEnvironment>(
         options.dataDir.empty() ? engine::DataFolder::Default() : engine::DataFolder(options.dataDir));
     SLComponent::Configure({environment_->SharedDataFolder(), environment_->SharedPreferences()});
+    world_->AddSystem<engine::SimulatedNotificationTray>();
+    DM::SetEnabledByHost(options.debugMenu);
     content_ = &world_->AddSystem<engine::ContentLibrary>(options.contentDir.empty()
                                                               ? engine::ContentLibrary::DefaultRoot()
                                                               : std::filesystem::path(options.contentDir));
@@ -42,6 +47,8 @@ GameBootstrap::GameBootstrap(const BootstrapOptions& options)
 GameBootstrap::~GameBootstrap() {
     world_.reset();
     MC::ResetInstance();
+    DM::SetEnabledByHost(false);
+    DebuggerComponent::ResetShared();
     SLComponent::Replace(nullptr);
 }
 

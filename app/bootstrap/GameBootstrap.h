@@ -25,15 +25,19 @@ struct BootstrapOptions {
     std::string dataDir;
     /// The authored content folder; empty: beside the executable or in the source tree.
     std::string contentDir;
+    /// Makes the developer menu available (off in a shipped build).
+    bool debugMenu = false;
 };
 
 /// Builds what every host needs before the first frame, in this order: the world with its seeded
 /// generator, the application environment (data folder, preference store), the save service
-/// pointed at them, the content library with every type registered, and the scene manager.
+/// pointed at them, the simulated notification tray, the content library with every type
+/// registered, and the scene manager; the debug menu's availability follows `debugMenu`.
 /// The headless host, the window host, the bot and the whole-game tests all start here.
 ///
 /// Destroying it tears the world down and then clears the static access points (registry, save
-/// service), so that a second bootstrap in the same process starts clean.
+/// service, debug menu) and ends the log file's run, so that a second bootstrap in the same
+/// process starts clean.
 class GameBootstrap {
 public:
     explicit GameBootstrap(const BootstrapOptions& options);

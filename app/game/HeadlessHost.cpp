@@ -11,7 +11,7 @@ namespace cubeshot {
 
 int RunHeadless(const HeadlessOptions& options) {
     constexpr float kFrameTime = 1.0f / 60.0f;
-    GameBootstrap game({options.seed, options.dataDir, options.contentDir});
+    GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
     engine::World& world = game.World();
     world.AddSystem<engine::NullRenderer>();
 

@@ -11,6 +11,8 @@ struct HeadlessOptions {
     std::string dataDir;
     /// The authored content folder; empty: beside the executable or in the source tree.
     std::string contentDir;
+    /// Makes the developer menu available.
+    bool debugMenu = false;
 };
 
 /// Runs the game without a window: builds the world and the start scene, steps `frames`

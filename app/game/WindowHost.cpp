@@ -1,5 +1,6 @@
 #include "app/game/WindowHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,12 +16,9 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Screen.h"
-#include "persistence/LocalDb.h"
-// The widget layer's pointer input; until it is part of the build the window reads no pointer.
-#if __has_include("engine/ui/PointerInput.h")
 #include "engine/ui/PointerInput.h"
-#define CUBESHOT_HAS_POINTER_INPUT 1
-#endif
+#include "persistence/LocalDb.h"
+#include "tools/debug/DM.h"
 
 namespace cubeshot {
 namespace {
@@ -61,7 +59,12 @@ WindowHost::Clock WindowHost::Clock::Real() {
 
 WindowHost::WindowHost(engine::World& world, engine::Window& window, engine::GlRenderer& renderer,
                        const WindowOptions& options, Clock clock)
-    : world_(world), window_(window), renderer_(renderer), options_(options), clock_(std::move(clock)) {
+    : world_(world),
+      window_(window),
+      renderer_(renderer),
+      options_(options),
+      clock_(std::move(clock)),
+      overlay_(world) {
     engine::Screen& screen = engine::Screen::Of(world_);
     screen.SetSize(window_.width(), window_.height());
     const auto& inset = options_.safeArea;
@@ -73,6 +76,18 @@ void WindowHost::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     world_.SendApplicationPause(paused);
+}
+
+void WindowHost::SetFingerKey(engine::WindowEvent::Key key, bool held) {
+    using Key = engine::WindowEvent::Key;
+    if (key != Key::ExtraFinger1 && key != Key::ExtraFinger2 && key != Key::ExtraFinger3) return;
+    const int bit = 1 << (static_cast<int>(key) - static_cast<int>(Key::ExtraFinger1));
+    heldFingerKeys_ = held ? (heldFingerKeys_ | bit) : (heldFingerKeys_ & ~bit);
+    // The largest key held counts: holding 3 is three extra fingers.
+    int extra = 0;
+    for (int i = 0; i < 3; ++i)
+        if ((heldFingerKeys_ & (1 << i)) != 0) extra = i + 1;
+    engine::PointerInput::Of(world_).SetSimulatedTouches(extra);
 }
 
 void WindowHost::End() {
@@ -104,14 +119,19 @@ void WindowHost::Handle(const engine::WindowEvent& event) {
             break;
         case Kind::KeyDown:
             if (event.key == Key::Escape) quitRequested_ = true;
-            if (event.key == Key::F3) {
-                overlay_ = !overlay_;
-                if (!overlay_) window_.SetTitle("cubeshot");
-            }
+            if (event.key == Key::F3) overlay_.Toggle();
             if (event.key == Key::F12) screenshotRequested_ = true;
+            if (event.key == Key::F1) DM::ToggleMenu(world_);
+            if (event.key == Key::Backspace) DM::EraseText(world_);
+            SetFingerKey(event.key, true);
+            break;
+        case Kind::KeyUp:
+            SetFingerKey(event.key, false);
+            break;
+        case Kind::Text:
+            DM::TypeText(world_, event.text);
             break;
         case Kind::Pointer: {
-#ifdef CUBESHOT_HAS_POINTER_INPUT
             auto& input = engine::PointerInput::Of(world_);
             const auto& p = event.pointer;
             switch (p.phase) {
@@ -125,7 +145,6 @@ void WindowHost::Handle(const engine::WindowEvent& event) {
                     input.Release(p.pointerId, p.position);
                     break;
             }
-#endif
             break;
         }
     }
@@ -141,7 +160,8 @@ bool WindowHost::RunFrame() {
     }
 
     const double now = clock_.now();
-    const int steps = pacer_.StepsDue(now);
+    const int due = pacer_.StepsDue(now);
+    const int steps = options_.lockstep ? std::min(due, 1) : due;
     if (steps == 0) {
         clock_.sleep(pacer_.WaitTime(now));
         return true;
@@ -159,7 +179,7 @@ bool WindowHost::RunFrame() {
     ++framesShown_;
     const double frameMs = lastFrameStart_ < 0.0 ? 0.0 : (now - lastFrameStart_) * 1000.0;
     lastFrameStart_ = now;
-    if (overlay_) UpdateOverlay(frameMs, physicsMs);
+    overlay_.AddFrame(frameMs, physicsMs, renderer_.stats().drawCalls);
 
     bool finished = false;
     if (!options_.screenshot.empty() && framesShown_ == options_.screenshotAt) {
@@ -213,26 +233,14 @@ void WindowHost::SaveScreenshotToDataFolder() {
     (void)WriteScreenshot(path.Value().string());
 }
 
-void WindowHost::UpdateOverlay(double frameMs, double physicsMs) {
-    overlayFrameMs_ += frameMs;
-    overlayPhysicsMs_ += physicsMs;
-    if (++overlaySamples_ < 30) return;
-    // Half a second of averages: a title that changes every frame cannot be read.
-    const auto& stats = renderer_.stats();
-    window_.SetTitle(fmt::format("cubeshot | frame {:.1f} ms | physics {:.2f} ms | draw calls {}",
-                                 overlayFrameMs_ / overlaySamples_, overlayPhysicsMs_ / overlaySamples_,
-                                 stats.drawCalls));
-    overlayFrameMs_ = overlayPhysicsMs_ = 0.0;
-    overlaySamples_ = 0;
-}
-
 int RunWindowed(const WindowOptions& options) {
     auto window = engine::Window::Open({options.width, options.height, "cubeshot", true});
     if (!window) {
-        engine::Log::Error(window.Error());
+        engine::Log::Error(window.Error() +
+                           " (without a display, set SDL_VIDEODRIVER=offscreen, or run with --headless)");
         return 1;
     }
-    GameBootstrap game({options.seed, options.dataDir, options.contentDir});
+    GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
     engine::World& world = game.World();
     auto& renderer = world.AddSystem<engine::GlRenderer>(world, engine::GlRenderer::Options{options.samples});
     if (auto ready = renderer.Init(); !ready) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game/FramePacer.h"
+#include "app/game/FrameTimeOverlay.h"
 #include "engine/platform/Window.h"
 
 namespace engine {
@@ -29,9 +30,14 @@ struct WindowOptions {
     /// A PNG of frame `screenshotAt` (counted from 1) is written here, and the run ends.
     std::string screenshot;
     int screenshotAt = 1;
+    /// One step per displayed frame (dropping catch-up steps), so that frame N always shows
+    /// N / 60 s of game time: screenshot runs give the same picture on a slow machine.
+    bool lockstep = false;
     /// Pixels hidden at the left, top, right and bottom (a simulated notch).
     std::array<float, 4> safeArea{0.0f, 0.0f, 0.0f, 0.0f};
     int samples = 4;
+    /// Makes the developer menu available: F1 opens and closes it, typed text goes to its fields.
+    bool debugMenu = false;
 };
 
 /// Runs the game in a window: the shared bootstrap, the OpenGL renderer, the scene, then the
@@ -42,7 +48,10 @@ int RunWindowed(const WindowOptions& options);
 ///   1. window events: pointer presses, moves and releases go to the UI's pointer input; focus
 ///      loss and minimising send the application pause (true) once, regaining focus sends false;
 ///      closing the window or Esc sends pause (unless paused already) and then quit; F3 toggles
-///      the frame-time overlay, F12 saves a screenshot into the data folder;
+///      the frame-time overlay (`FrameTimeOverlay`), F12 saves a screenshot into the data folder;
+///      holding 1, 2 or 3 adds that many simulated fingers to the touch count (multi-finger
+///      gestures on the desktop); F1, Backspace and typed text go to the debug menu (which
+///      ignores them unless it is available);
 ///   2. the fixed steps of 1/60 s that are due (`FramePacer`); only the last one draws;
 ///   3. the screenshot of `screenshotAt`, then the swap.
 /// When no step is due it sleeps instead, which caps the loop at 60 frames a second.
@@ -65,15 +74,15 @@ public:
 
     int framesShown() const { return framesShown_; }
     bool paused() const { return paused_; }
-    bool overlayShown() const { return overlay_; }
+    bool overlayShown() const { return overlay_.shown(); }
 
 private:
     void Handle(const engine::WindowEvent& event);
     void SetPaused(bool paused);
+    void SetFingerKey(engine::WindowEvent::Key key, bool held);
     void End();
     bool WriteScreenshot(const std::string& path);
     void SaveScreenshotToDataFolder();
-    void UpdateOverlay(double frameMs, double physicsMs);
 
     engine::World& world_;
     engine::Window& window_;
@@ -87,11 +96,10 @@ private:
     bool quitRequested_ = false;
     bool ended_ = false;
     bool failed_ = false;
-    bool overlay_ = false;
+    FrameTimeOverlay overlay_;
     bool screenshotRequested_ = false;
+    int heldFingerKeys_ = 0;  ///< bit i: the key of i + 1 extra fingers is held
     double lastFrameStart_ = -1.0;
-    double overlayFrameMs_ = 0.0, overlayPhysicsMs_ = 0.0;
-    int overlaySamples_ = 0;
 };
 
 }  // namespace cubeshot

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "app/game/HeadlessHost.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", options.frames,
                    "Frames to run (1/60 s each headless; default 60 headless, until closed in a window)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder of the player's data (default: the user's data folder)");
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--samples", window.samples, "Multisampling samples (default 4; 1 for none)")
         ->check(CLI::Range(1, 16));
+    app.add_flag("--debug-menu", options.debugMenu, "Make the developer menu available");
     try {
         app.parse(argc, argv);
         if (!ParseSize(size, window.width, window.height))
@@ -61,7 +63,9 @@ int main(int argc, char** argv) {
     window.seed = options.seed;
     window.dataDir = options.dataDir;
     window.contentDir = options.contentDir;
+    window.debugMenu = options.debugMenu;
     window.frames = app.count("--frames") > 0 ? options.frames : 0;
+    window.lockstep = !window.screenshot.empty();
     if (safeArea.size() == 4) window.safeArea = {safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
     return cubeshot::RunWindowed(window);
 }

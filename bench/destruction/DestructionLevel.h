@@ -26,7 +26,8 @@ struct DestructionLevel {
     SculptureOptions options;
     SculptureScene scene;
     std::shared_ptr<cubeshot::PlayerDb> playerDb;
-    cubeshot::SerializedObservableData<float> progress;
+    std::shared_ptr<cubeshot::SerializedObservableData<float>> progress =
+        std::make_shared<cubeshot::SerializedObservableData<float>>();
     cubeshot::DestructionController* controller = nullptr;
     cubeshot::ObjectPooler* pooler = nullptr;
     std::shared_ptr<cubeshot::BulletConfig> bulletConfig;

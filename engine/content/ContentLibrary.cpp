@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "engine/content/ContentPath.h"
 #include "engine/content/detail/Json.h"
@@ -38,6 +40,19 @@ Result<Json> ParseFile(const std::filesystem::path& file, const std::string& tex
     auto parsed = json_detail::Parse(text);
     if (!parsed) return Result<Json>::Fail(file.string() + ": " + parsed.Error());
     return parsed;
+}
+
+/// Runs `load`; running out of memory while it runs (content that is too large for this machine)
+/// becomes a content error about `file` instead of an abort.
+template <class R, class Load>
+R CatchingAllocation(const std::filesystem::path& file, Load&& load) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        return R::Fail(file.string() + ": there is not enough memory to load the file");
+    } catch (const std::length_error&) {
+        return R::Fail(file.string() + ": the file describes more data than can be held");
+    }
 }
 
 struct AssetHeader {
@@ -95,7 +110,7 @@ Result<std::shared_ptr<Asset>> ContentLibrary::ResolveAsset(const std::string& p
     if (loadingAssets_.contains(path))
         return R::Fail(FileOf("assets", path).string() + ": the asset refers back to itself");
     loadingAssets_.insert(path);
-    auto result = LoadAssetFile(path);
+    auto result = CatchingAllocation<R>(FileOf("assets", path), [&] { return LoadAssetFile(path); });
     loadingAssets_.erase(path);
     if (result) {
         assets_.emplace(path, result.Value());
@@ -211,7 +226,7 @@ Result<std::shared_ptr<SceneObject>> ContentLibrary::ResolveTemplate(const std::
     if (loadingTemplates_.contains(path))
         return R::Fail(FileOf("templates", path).string() + ": the template contains a copy of itself");
     loadingTemplates_.insert(path);
-    auto result = LoadTemplateFile(path);
+    auto result = CatchingAllocation<R>(FileOf("templates", path), [&] { return LoadTemplateFile(path); });
     loadingTemplates_.erase(path);
     if (result) {
         templates_.emplace(path, result.Value());
@@ -240,6 +255,13 @@ bool ContentLibrary::HasScene(const std::string& name) const {
 }
 
 Result<std::vector<std::shared_ptr<SceneObject>>> ContentLibrary::BuildScene(
+    const std::string& name, const std::function<void(float)>& progress, const std::atomic<bool>* cancel) {
+    using R = Result<std::vector<std::shared_ptr<SceneObject>>>;
+    return CatchingAllocation<R>(FileOf("scenes", name),
+                                 [&] { return BuildSceneFile(name, progress, cancel); });
+}
+
+Result<std::vector<std::shared_ptr<SceneObject>>> ContentLibrary::BuildSceneFile(
     const std::string& name, const std::function<void(float)>& progress, const std::atomic<bool>* cancel) {
     using R = Result<std::vector<std::shared_ptr<SceneObject>>>;
     const auto report = [&progress](float value) {

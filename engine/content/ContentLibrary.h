@@ -29,6 +29,9 @@ namespace engine {
 /// JSON assets and file assets share one set of resource paths: a path that names two files is
 /// a fault.
 ///
+/// A scene or template file builds at most `kMaxObjectsPerFile` objects (ContentLimits.h), and
+/// running out of memory while loading is a content error like any other, never an abort.
+///
 /// Assets and templates are loaded on first request and kept for the library's lifetime
 /// (templates are never attached to a world; copies are). Asset ids are unique across loaded
 /// assets. Every fault gives one message naming the file, the JSON path and what was expected.
@@ -81,6 +84,8 @@ private:
     Result<std::shared_ptr<Asset>> LoadFileAsset(const FileAssetType& type, const std::filesystem::path& file,
                                                  const std::string& path);
     Result<std::shared_ptr<SceneObject>> LoadTemplateFile(const std::string& path);
+    Result<std::vector<std::shared_ptr<SceneObject>>> BuildSceneFile(
+        const std::string& name, const std::function<void(float)>& progress, const std::atomic<bool>* cancel);
 
     std::filesystem::path root_;
     ContentTypes types_;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -15,6 +17,15 @@
 
 namespace engine {
 
+/// A fault a component type finds in its fields once they were read: which field, and what is
+/// wrong with it. A type that checks its content declares
+///     std::optional<engine::FieldProblem> CheckContent() const;
+/// and a file whose component fails it is refused, naming the field's JSON path.
+struct FieldProblem {
+    std::string field;
+    std::string message;
+};
+
 /// A component type that content files may name ("type": "Cube").
 struct ComponentType {
     std::string name;
@@ -22,6 +33,8 @@ struct ComponentType {
     std::function<std::shared_ptr<Component>()> create;
     /// Calls `use` with the component seen as a record (its fields and serialization hooks).
     void (*withRecord)(Component& component, const std::function<void(RecordAccess&)>& use) = nullptr;
+    /// The type's `CheckContent`, or null when it has none.
+    std::optional<FieldProblem> (*checkContent)(const Component& component) = nullptr;
 };
 
 /// An asset type that asset files may name ("type": "PooledObjectsInfo").
@@ -72,6 +85,12 @@ public:
             fields_detail::RecordOf<T> record(static_cast<T&>(component));
             use(record);
         };
+        if constexpr (requires(const T& t) {
+                          { t.CheckContent() } -> std::same_as<std::optional<FieldProblem>>;
+                      })
+            entry.checkContent = [](const Component& component) {
+                return static_cast<const T&>(component).CheckContent();
+            };
         return AddComponent(std::move(entry));
     }
 

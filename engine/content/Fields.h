@@ -135,6 +135,9 @@ public:
 
     template <class T>
     void Field(std::string_view name, T& member);
+    /// An integer field that readers accept only within [min, max], for limits content must keep.
+    template <class T>
+    void FieldInRange(std::string_view name, T& member, T min, T max);
 
     /// True for visitors that fill fields from stored data.
     virtual bool IsReading() const = 0;
@@ -376,6 +379,16 @@ void FieldVisitor::Field(std::string_view name, T& member) {
     }
     if (!BeginField(name)) return;
     VisitValue(*this, member);
+    EndField();
+}
+
+template <class T>
+void FieldVisitor::FieldInRange(std::string_view name, T& member, T min, T max) {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "FieldInRange takes an integer member");
+    if (!BeginField(name)) return;
+    std::int64_t wide = static_cast<std::int64_t>(member);
+    Integer(wide, static_cast<std::int64_t>(min), static_cast<std::int64_t>(max), false);
+    member = static_cast<T>(wide);
     EndField();
 }
 

@@ -91,7 +91,7 @@ void SceneManager::Activate(const std::string& name, std::vector<std::shared_ptr
     const Scene next = world_.CreateScene(name);
     world_.SetActiveScene(next, false);
     for (auto& root : roots) world_.Attach(std::move(root), nullptr, next);
-    world_.ActiveSceneChanged.Raise(previous, next);
+    world_.AnnounceActiveScene(previous);
 }
 
 }  // namespace engine

@@ -374,6 +374,10 @@ bool World::SetActiveScene(const Scene& scene, bool raiseEvent) {
     return true;
 }
 
+void World::AnnounceActiveScene(const Scene& previous) {
+    ActiveSceneChanged.Raise(previous, activeScene_);
+}
+
 void World::UnloadScene(const Scene& scene) {
     if (!scene.IsValid() || scene == persistentScene_) return;
     for (SceneObject* root : RootObjects(scene)) DestroyObjectNow(*root);

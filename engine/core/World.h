@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/OwnedEvent.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -128,8 +129,11 @@ public:
     /// Marks the object's root (and so the object) to survive scene changes.
     void DontDestroyOnLoad(SceneObject* object);
     std::vector<SceneObject*> RootObjects(const Scene& scene) const;
-    /// Raised with (previous, new) when the active scene changes.
-    Event<Scene, Scene> ActiveSceneChanged;
+    /// Raises `ActiveSceneChanged(previous, active scene)`: for a scene loader that activated its
+    /// scene with `raiseEvent` false, once the new objects exist.
+    void AnnounceActiveScene(const Scene& previous);
+    /// Raised with (previous, new) when the active scene changes; only the world raises it.
+    OwnedEvent<World, Scene, Scene> ActiveSceneChanged;
 
     // Routines and delayed work.
     /// A routine without an owner; it runs until it ends or is stopped.

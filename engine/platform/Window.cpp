@@ -1,6 +1,9 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -27,9 +30,33 @@ WindowEvent::Key KeyOf(SDL_Keycode key) {
             return WindowEvent::Key::F3;
         case SDLK_F12:
             return WindowEvent::Key::F12;
+        case SDLK_F1:
+            return WindowEvent::Key::F1;
+        case SDLK_BACKSPACE:
+            return WindowEvent::Key::Backspace;
+        case SDLK_1:
+            return WindowEvent::Key::ExtraFinger1;
+        case SDLK_2:
+            return WindowEvent::Key::ExtraFinger2;
+        case SDLK_3:
+            return WindowEvent::Key::ExtraFinger3;
         default:
             return WindowEvent::Key::Other;
     }
+}
+
+// Keeps every library loaded so far (the GL driver's among them) until the process ends. EGL
+// unloads the driver at exit, before the leak checker runs: its one-off allocations then show as
+// leaks of an unknown module, and the thread-local storage of an unloaded library crashes the
+// checker's thread walk.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && name[0] != '\0') dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -73,6 +100,7 @@ Result<std::unique_ptr<Window>> Window::Open(const Options& options) {
         return R::Fail("cannot open a window with an OpenGL context: " + lastError);
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
+    PinLoadedLibraries();
     // Offscreen and virtual displays have no vsync; the host caps the frame rate itself then.
     window->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_GL_GetDrawableSize(window->window_, &window->width_, &window->height_);
@@ -80,6 +108,7 @@ Result<std::unique_ptr<Window>> Window::Open(const Options& options) {
 }
 
 Window::~Window() {
+    PinLoadedLibraries();  // the driver may have loaded more while drawing
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     // The video system stays up until the process ends: shutting it down unloads the GL driver,
@@ -129,6 +158,14 @@ void Window::Translate(const SDL_Event& event, std::vector<WindowEvent>& events)
         case SDL_KEYDOWN:
             if (event.key.repeat != 0) return;
             out.kind = WindowEvent::Kind::KeyDown;
+            out.key = KeyOf(event.key.keysym.sym);
+            break;
+        case SDL_TEXTINPUT:
+            out.kind = WindowEvent::Kind::Text;
+            out.text = event.text.text;
+            break;
+        case SDL_KEYUP:
+            out.kind = WindowEvent::Kind::KeyUp;
             out.key = KeyOf(event.key.keysym.sym);
             break;
         case SDL_FINGERDOWN:

@@ -23,16 +23,20 @@ struct WindowEvent {
         Minimized,
         Restored,
         Resized,  ///< `width` × `height`: the new drawable size in pixels
-        KeyDown,  ///< `key`
+        KeyDown,  ///< `key` went down (repeats are not reported)
+        KeyUp,    ///< `key` went up
         Pointer,  ///< `pointer`
+        Text,     ///< `text`: UTF-8 typed on the keyboard
     };
-    enum class Key : std::uint8_t { Other, Escape, F3, F12 };
+    /// The keys the host reads; `ExtraFinger1` to `3` are the digit keys 1 to 3.
+    enum class Key : std::uint8_t { Other, Escape, F3, F12, F1, Backspace, ExtraFinger1, ExtraFinger2, ExtraFinger3 };
 
     Kind kind = Kind::Quit;
     Key key = Key::Other;
     int width = 0;
     int height = 0;
     PointerEvent pointer;
+    std::string text;
 };
 
 /// An SDL2 window with an OpenGL context: 3.3 core where the driver offers it, else ES 3.0.

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -88,6 +89,14 @@ Camera* Camera::Main(World& world) {
         if (first == nullptr) first = camera;
     }
     return first;
+}
+
+void Camera::OnEnable() {
+    RenderList::Of(GetWorld()).cameras().Add(*this);
+}
+
+void Camera::OnDisable() {
+    RenderList::Of(GetWorld()).cameras().Remove(*this);
 }
 
 }  // namespace engine

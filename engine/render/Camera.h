@@ -51,6 +51,10 @@ public:
     /// The main camera of the world, or null.
     static Camera* Main(World& world);
 
+    /// Enter and leave the world's `RenderList`.
+    void OnEnable() override;
+    void OnDisable() override;
+
     void Fields(FieldVisitor& v) {
         v.Field("fieldOfView", fieldOfView_);
         v.Field("nearClipPlane", near_);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -93,7 +94,7 @@ out float vHeight;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vHeight = corner.y * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
@@ -228,6 +229,22 @@ float Hash01(std::uint32_t x) {
     x ^= x >> 16;
     return static_cast<float>(x & 0xffffffU) / static_cast<float>(0xffffffU);
 }
+
+/// Adds the time of a stretch of the renderer's own work to a total.
+class Stopwatch {
+public:
+    explicit Stopwatch(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~Stopwatch() {
+        total_ +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+private:
+    double& total_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 }  // namespace
 
@@ -490,11 +507,15 @@ void GlRenderer::CollectRenderers(const Vector3& cameraPosition, const Vector3& 
     int lastSubMesh = -1;
     GpuMesh* lastGpu = nullptr;
 
-    for (const Ref<MeshRenderer>& ref : RenderList::Of(world_).renderers()) {
-        MeshRenderer* renderer = ref.Get();
+    const auto& renderers = RenderList::Of(world_).renderers().items();
+    for (std::size_t r = 0; r < renderers.size(); ++r) {
+        // The walk is bound by cache misses on scattered components: ask for the next ones early.
+        // A prefetch never faults, so the address of an object that may have died is harmless.
+        if (r + 8 < renderers.size()) __builtin_prefetch(renderers[r + 8].Identity());
+        MeshRenderer* renderer = renderers[r].Get();
         if (renderer == nullptr) continue;
         SceneObject& object = renderer->GetSceneObject();
-        const MeshFilter* filter = object.GetComponent<MeshFilter>();
+        const MeshFilter* filter = renderer->filter();
         if (filter == nullptr || !filter->sharedMesh()) continue;
         const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
         const auto& materials = renderer->sharedMaterials();
@@ -551,8 +572,12 @@ void GlRenderer::CollectRenderers(const Vector3& cameraPosition, const Vector3& 
 }
 
 void GlRenderer::DrawBackground(const Camera& camera) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque pass, behind it: the pixels the floor and the sculpture cover are
+    // not shaded twice (a software driver's frame is bound by its fragments).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glUseProgram(backgroundProgram_.id());
     const Color& top = camera.backgroundColor();
     const Color& bottom = camera.backgroundBottomColor();
@@ -561,6 +586,7 @@ void GlRenderer::DrawBackground(const Camera& camera) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawOpaque() {
@@ -606,16 +632,20 @@ void GlRenderer::DrawOpaque() {
 
 void GlRenderer::DrawTransparent() {
     if (transparent_.empty()) return;
-    std::stable_sort(transparent_.begin(), transparent_.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
-    // Upload in drawing order; runs of one mesh and submesh become one instanced draw.
-    std::vector<InstanceData>& ordered = transparentOrdered_;
-    ordered.clear();
-    for (const TransparentItem& item : transparent_) ordered.push_back(transparentData_[item.data]);
+    {
+        const Stopwatch own(ownMilliseconds_);
+        std::stable_sort(
+            transparent_.begin(), transparent_.end(),
+            [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+        // Upload in drawing order; runs of one mesh and submesh become one instanced draw.
+        transparentOrdered_.clear();
+        for (const TransparentItem& item : transparent_)
+            transparentOrdered_.push_back(transparentData_[item.data]);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered.size() * sizeof(InstanceData)),
-                 ordered.data(), GL_STREAM_DRAW);
-    stats_.uploadedInstances += static_cast<int>(ordered.size());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(transparentOrdered_.size() * sizeof(InstanceData)),
+                 transparentOrdered_.data(), GL_STREAM_DRAW);
+    stats_.uploadedInstances += static_cast<int>(transparentOrdered_.size());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -642,38 +672,42 @@ void GlRenderer::DrawTransparent() {
 }
 
 void GlRenderer::DrawParticles(const Camera& camera) {
-    particleData_.clear();
-    const auto push = [this](const Vector3& p, float size, const Color& c) {
-        for (int corner = 0; corner < 6; ++corner) {
-            particleData_.insert(particleData_.end(), {p.x, p.y, p.z, size, c.r, c.g, c.b, c.a});
-        }
-    };
-    for (ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
-        if (!system->Enabled() || !system->IsPlaying()) continue;
-        const float t = system->time();
-        const Transform& transform = system->GetTransform();
-        const Vector3 origin = transform.position();
-        const Quaternion rotation = transform.rotation();
-        const int count = std::clamp(system->burstCount, 0, kMaxParticlesPerSystem);
-        const float spread = glm::radians(std::clamp(system->shapeAngle, 0.0f, 180.0f));
-        for (int i = 0; i < count; ++i) {
-            const auto seed = static_cast<std::uint32_t>(i * 4 + system->GetInstanceID() * 977);
-            const float lifetime = std::max(system->startLifetime, 0.01f) * (0.7f + 0.3f * Hash01(seed));
-            if (t >= lifetime) continue;
-            const float f = t / lifetime;
-            // A direction within `spread` of the forward, evenly over the cap's area.
-            const float cosTheta = 1.0f - Hash01(seed + 1) * (1.0f - std::cos(spread));
-            const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-            const float phi = 6.2831853f * Hash01(seed + 2);
-            const Vector3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
-            const float speed = system->startSpeed * (0.6f + 0.4f * Hash01(seed + 3));
-            // Drag slows the burst down as it ages.
-            const float travelled = speed * t * (1.0f - 0.5f * f);
-            const Vector3 position = origin + rotation * local * travelled +
-                                     Vector3(0.0f, -4.905f * system->gravityModifier * t * t, 0.0f);
-            Color c = system->startColor;
-            c.a *= 1.0f - f * f;
-            push(position, system->startSize * (1.0f - 0.6f * f), c);
+    {
+        const Stopwatch own(ownMilliseconds_);
+        particleData_.clear();
+        const auto push = [this](const Vector3& p, float size, const Color& c) {
+            for (int corner = 0; corner < 6; ++corner) {
+                particleData_.insert(particleData_.end(), {p.x, p.y, p.z, size, c.r, c.g, c.b, c.a});
+            }
+        };
+        for (const Ref<ParticleSystem>& ref : RenderList::Of(world_).particles().items()) {
+            ParticleSystem* system = ref.Get();
+            if (system == nullptr || !system->IsPlaying()) continue;
+            const float t = system->time();
+            const Transform& transform = system->GetTransform();
+            const Vector3 origin = transform.position();
+            const Quaternion rotation = transform.rotation();
+            const int count = std::clamp(system->burstCount, 0, kMaxParticlesPerSystem);
+            const float spread = glm::radians(std::clamp(system->shapeAngle, 0.0f, 180.0f));
+            for (int i = 0; i < count; ++i) {
+                const auto seed = static_cast<std::uint32_t>(i * 4 + system->GetInstanceID() * 977);
+                const float lifetime = std::max(system->startLifetime, 0.01f) * (0.7f + 0.3f * Hash01(seed));
+                if (t >= lifetime) continue;
+                const float f = t / lifetime;
+                // A direction within `spread` of the forward, evenly over the cap's area.
+                const float cosTheta = 1.0f - Hash01(seed + 1) * (1.0f - std::cos(spread));
+                const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+                const float phi = 6.2831853f * Hash01(seed + 2);
+                const Vector3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+                const float speed = system->startSpeed * (0.6f + 0.4f * Hash01(seed + 3));
+                // Drag slows the burst down as it ages.
+                const float travelled = speed * t * (1.0f - 0.5f * f);
+                const Vector3 position = origin + rotation * local * travelled +
+                                         Vector3(0.0f, -4.905f * system->gravityModifier * t * t, 0.0f);
+                Color c = system->startColor;
+                c.a *= 1.0f - f * f;
+                push(position, system->startSize * (1.0f - 0.6f * f), c);
+            }
         }
     }
     if (particleData_.empty()) return;
@@ -806,11 +840,28 @@ void GlRenderer::Render() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (Camera* camera = Camera::Main(world_)) {
-        DrawBackground(*camera);
+    ownMilliseconds_ = 0.0;
+    std::optional<Stopwatch> selecting(std::in_place, ownMilliseconds_);
+    RenderList& list = RenderList::Of(world_);
+    // As `Camera::Main`, from the enabled ones: the first flagged main, else the first.
+    Camera* camera = nullptr;
+    for (const Ref<Camera>& ref : list.cameras().items()) {
+        Camera* candidate = ref.Get();
+        if (candidate == nullptr) continue;
+        if (camera == nullptr) camera = candidate;
+        if (candidate->isMain()) {
+            camera = candidate;
+            break;
+        }
+    }
+    selecting.reset();
+    if (camera != nullptr) {
         const Transform& ct = camera->GetTransform();
         viewProjection_ = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        CollectRenderers(ct.position(), ct.forward());
+        {
+            const Stopwatch own(ownMilliseconds_);
+            CollectRenderers(ct.position(), ct.forward());
+        }
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -821,7 +872,7 @@ void GlRenderer::Render() {
         glCullFace(GL_BACK);
         glUseProgram(sceneProgram_.id());
         glUniformMatrix4fv(sceneUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-        const Light* light = Light::Main(world_);
+        const Light* light = list.lights().items().empty() ? nullptr : list.lights().items().front().Get();
         const Light fallback;
         const Light& l = light != nullptr ? *light : fallback;
         const Vector3 direction =
@@ -837,12 +888,26 @@ void GlRenderer::Render() {
         glUniform3f(sceneUniforms_.cameraPosition, eye.x, eye.y, eye.z);
         glVertexAttrib4f(kVertexColor, 1.0f, 1.0f, 1.0f, 1.0f);
         DrawOpaque();
+        DrawBackground(*camera);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(sceneProgram_.id());
         DrawTransparent();
         DrawParticles(*camera);
         glDisable(GL_CULL_FACE);
     }
 
-    DrawUi(UiDrawQueue::Of(world_).Build(), width, height);
+    const UiDrawList* ui = nullptr;
+    {
+        const Stopwatch own(ownMilliseconds_);
+        ui = &UiDrawQueue::Of(world_).Build();
+    }
+    DrawUi(*ui, width, height);
+    // What follows waits for the driver to finish the picture (a software driver draws it
+    // here); it is not submission.
+    const double total =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_.submitMilliseconds = ownMilliseconds_;
+    stats_.driverMilliseconds = std::max(total - ownMilliseconds_, 0.0);
 
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
@@ -852,8 +917,6 @@ void GlRenderer::Render() {
     }
     glBindVertexArray(0);
     ReleaseExpired();
-    stats_.submitMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {

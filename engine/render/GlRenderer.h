@@ -111,6 +111,7 @@ private:
     Matrix4 viewProjection_{1.0f};
     long long releaseCountdown_ = 0;
     bool ready_ = false;
+    double ownMilliseconds_ = 0.0;  ///< this frame's own work so far (see `RenderStats`)
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
 
@@ -21,6 +22,14 @@ Light* Light::Main(World& world) {
     for (Light* light : world.FindObjectsOfType<Light>())
         if (light->Enabled()) return light;
     return nullptr;
+}
+
+void Light::OnEnable() {
+    RenderList::Of(GetWorld()).lights().Add(*this);
+}
+
+void Light::OnDisable() {
+    RenderList::Of(GetWorld()).lights().Remove(*this);
 }
 
 }  // namespace engine

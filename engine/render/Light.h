@@ -31,6 +31,10 @@ public:
     /// The first active, enabled light of the world, or null.
     static Light* Main(World& world);
 
+    /// Enter and leave the world's `RenderList`.
+    void OnEnable() override;
+    void OnDisable() override;
+
     void Fields(FieldVisitor& v) {
         v.Field("color", color_);
         v.Field("intensity", intensity_);

@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {
@@ -19,12 +21,19 @@ void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> mat
     ownsFirst_ = false;
 }
 
+MeshFilter* MeshRenderer::filter() const {
+    if (MeshFilter* known = filter_.Get()) return known;
+    MeshFilter* found = GetSceneObject().GetComponent<MeshFilter>();
+    filter_ = found;
+    return found;
+}
+
 void MeshRenderer::OnEnable() {
-    RenderList::Of(GetWorld()).Add(*this);
+    RenderList::Of(GetWorld()).renderers().Add(*this);
 }
 
 void MeshRenderer::OnDisable() {
-    RenderList::Of(GetWorld()).Remove(*this);
+    RenderList::Of(GetWorld()).renderers().Remove(*this);
 }
 
 std::shared_ptr<Material> MeshRenderer::material() {

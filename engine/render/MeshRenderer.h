@@ -5,9 +5,12 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 
 namespace engine {
+
+class MeshFilter;
 
 /// Draws its object's `MeshFilter` mesh: submesh i with material i.
 class MeshRenderer final : public ComponentOf<MeshRenderer> {
@@ -33,6 +36,10 @@ public:
     /// there is no material.
     std::shared_ptr<Material> material();
 
+    /// The `MeshFilter` beside it, or null; remembered between calls (a renderer draws every
+    /// frame, and its filter rarely changes).
+    MeshFilter* filter() const;
+
     /// Enter and leave the world's `RenderList`.
     void OnEnable() override;
     void OnDisable() override;
@@ -42,6 +49,7 @@ public:
 private:
     std::vector<std::shared_ptr<Material>> materials_;
     bool ownsFirst_ = false;
+    mutable Ref<MeshFilter> filter_;  ///< not copied: a copy finds its own
 };
 
 }  // namespace engine

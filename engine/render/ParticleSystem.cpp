@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
 
@@ -49,10 +50,12 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::OnEnable() {
+    RenderList::Of(GetWorld()).particles().Add(*this);
     if (playOnAwake_) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
+    RenderList::Of(GetWorld()).particles().Remove(*this);
     playing_ = false;
     time_ = 0.0f;
 }

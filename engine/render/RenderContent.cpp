@@ -19,10 +19,10 @@ namespace {
 
 Result<std::shared_ptr<Asset>> LoadContentPicture(std::string_view bytes) {
     using R = Result<std::shared_ptr<Asset>>;
-    static const std::string kExpected =
-        "expected a PNG picture of at most " + std::to_string(kMaxContentPictureSide) + " pixels a side";
+    static const std::string kExpected = "expected a PNG picture of at most " +
+                                         std::to_string(kContentPictureLimits.maxSide) + " pixels a side";
     if (!IsPng(bytes)) return R::Fail(kExpected + "; the file does not start with the PNG signature");
-    auto picture = DecodePicture(bytes, kMaxContentPictureSide);
+    auto picture = DecodePicture(bytes, kContentPictureLimits);
     if (!picture) return R::Fail(kExpected + "; " + picture.Error());
     return R::Ok(picture.Value());
 }

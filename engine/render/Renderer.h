@@ -6,11 +6,16 @@ namespace engine {
 
 /// What the last drawn frame cost.
 struct RenderStats {
-    int drawCalls = 0;                ///< every draw call of the frame, UI included
-    int uiBatches = 0;                ///< draw calls of the UI pass
-    int instances = 0;                ///< mesh instances drawn (one per renderer and submesh)
-    int uploadedInstances = 0;        ///< instances whose data went to the GPU this frame
-    double submitMilliseconds = 0.0;  ///< CPU time spent preparing and issuing the frame
+    int drawCalls = 0;          ///< every draw call of the frame, UI included
+    int uiBatches = 0;          ///< draw calls of the UI pass
+    int instances = 0;          ///< mesh instances drawn (one per renderer and submesh)
+    int uploadedInstances = 0;  ///< instances whose data went to the GPU this frame
+    /// CPU time of the renderer's own work for the frame: choosing the camera and light, walking
+    /// the render list, filling instance data, sorting, particles, building the UI list.
+    double submitMilliseconds = 0.0;
+    /// Time inside the GL calls of the frame, up to the hand-over of the picture. A software
+    /// driver transforms vertices and waits for its previous frame there: the emulated GPU's work.
+    double driverMilliseconds = 0.0;
 };
 
 /// Draws the world once per frame, in the world's render phase (after `LateUpdate`): the main

@@ -79,7 +79,9 @@ void Cube::PreDamage(float damage) {
 void Cube::TakeDamage(engine::Vector3 force) {
     PlayDamageSignal();
     if (health > 0.0f || isTakeForce) {
-        // An absolute target, not an offset from the present rotation.
+        // One wobble per cube: a running one would go on turning it after a restart stops this
+        // one. The target is absolute, not an offset from the present rotation.
+        wobble.Kill();
         wobble = engine::TweenSystem::Of(GetWorld())
                      .Rotate(GetTransform(), GetRandomDamageAngle(), kWobbleDuration);
         return;

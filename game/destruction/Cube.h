@@ -4,8 +4,8 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/OwnedEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
@@ -26,7 +26,7 @@ namespace cubeshot {
 class Cube final : public engine::ComponentOf<Cube> {
 public:
     /// Raised once per life of the cube, when it is knocked loose.
-    engine::Event<> HitCallback;
+    engine::OwnedEvent<Cube> HitCallback;
 
     /// False once the cube's health has run out: it is no longer a target.
     bool CanHitting() const { return canTakeDamage; }
@@ -78,7 +78,7 @@ private:
     /// The cube's own transform: it lives exactly as long as the cube, and a copy starts without
     /// it (see the copy constructor), so the plain pointer never outlives what it points at.
     engine::Transform* attachedTransform = nullptr;
-    /// The wobble in progress, if any.
+    /// The wobble in progress, if any; a new one replaces it.
     engine::Tween wobble;
 };
 

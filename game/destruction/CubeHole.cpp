@@ -28,10 +28,8 @@ CubeHole::CubeHole() {
 }
 
 void CubeHole::Setup(int cubeCost) {
-    playerDb = nullptr;
-    MC::Instance().GetSingleComponent(this, playerDb, true);
+    playerDb.Find(this, true);
     defaultCubeCost = currentCubeCost = cubeCost;
-    moneyValueData = playerDb != nullptr ? &playerDb->moneyAmount : nullptr;
 }
 
 void CubeHole::OnTriggerEnter(engine::Collider& other) {
@@ -57,8 +55,10 @@ void CubeHole::OnTriggerEnter(engine::Collider& other) {
             if (Money* hidden = moneyObjects[static_cast<std::size_t>(index)].Get()) hidden->Hide();
             moneyObjects.erase(moneyObjects.begin() + index);
         }
-        if (moneyValueData != nullptr) moneyValueData->Value(moneyValueData->Value() + currentCubeCost);
-        if (playerDb != nullptr) playerDb->currentLevelEarnings += currentCubeCost;
+        if (const auto player = playerDb.Get(this)) {
+            player->moneyAmount.Value(player->moneyAmount.Value() + currentCubeCost);
+            player->currentLevelEarnings += currentCubeCost;
+        }
     }
     object.SetActive(false);  // gone until the level is reset
 }

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/PooledObjectType.h"
-#include "framework/SerializedObservableData.h"
+#include "framework/RegisteredRecord.h"
 
 namespace cubeshot {
 
@@ -70,8 +70,8 @@ private:
     std::int32_t defaultCubeCost = 0;
     std::int32_t currentCubeCost = 0;
     std::vector<engine::Ref<Money>> moneyObjects;
-    SerializedObservableData<int>* moneyValueData = nullptr;
-    PlayerDb* playerDb = nullptr;
+    /// The player's record; the purse paid into is its `moneyAmount`, taken with it at each use.
+    RegisteredRecord<PlayerDb> playerDb;
     bool isActive = true;
     PooledObjectType moneyPopupType = PooledObjectType::MoneyIncomeText;
     /// World units the popup rises.

@@ -58,8 +58,9 @@ void DestructionController::ResetAllData() {
     cubesTransformData = {};
 }
 
-void DestructionController::Setup(int targetDestructionPercent, SerializedObservableData<float>& progress) {
-    currentLevelDestructionProgress = &progress;
+void DestructionController::Setup(int targetDestructionPercent,
+                                  std::shared_ptr<SerializedObservableData<float>> progress) {
+    currentLevelDestructionProgress = progress;
     targetDestructionAmount = targetDestructionPercent * static_cast<int>(allCubes.size()) / 100;
     for (const auto& ref : allCubes) {
         Cube* cube = ref.Get();
@@ -85,13 +86,13 @@ void DestructionController::ChangeDestructionProgress() {
     const float progress = targetDestructionAmount > 0 ? static_cast<float>(currentDestructionAmount) /
                                                              static_cast<float>(targetDestructionAmount)
                                                        : 1.0f;
-    if (currentLevelDestructionProgress != nullptr) currentLevelDestructionProgress->Value(progress);
+    if (const auto published = currentLevelDestructionProgress.lock()) published->Value(progress);
     if (currentDestructionAmount >= targetDestructionAmount) DestructedCallback.Raise();
 }
 
 void DestructionController::ResetCubesTransformToRandomDefault() {
     currentDestructionAmount = 0;
-    if (currentLevelDestructionProgress != nullptr) currentLevelDestructionProgress->Value(0.0f);
+    if (const auto progress = currentLevelDestructionProgress.lock()) progress->Value(0.0f);
     for (const auto& ref : allCubes) {
         Cube* cube = ref.Get();
         if (cube == nullptr) continue;

@@ -6,7 +6,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/OwnedEvent.h"
 #include "engine/core/Ref.h"
 #include "framework/ISingleComponent.h"
 #include "framework/SerializedDictionary.h"
@@ -30,9 +30,9 @@ public:
     DestructionController();
 
     /// Raised when the knocked cubes reach the target, and again on every later knock.
-    engine::Event<> DestructedCallback;
+    engine::OwnedEvent<DestructionController> DestructedCallback;
     /// Raised with each cube knocked loose, after the progress has been updated.
-    engine::Event<Cube&> CubeDestroyed;
+    engine::OwnedEvent<DestructionController, Cube&> CubeDestroyed;
 
     /// Instance id of a cube's object to the cube; filled by `Setup`.
     const SerializedDictionary<int, engine::Ref<Cube>>& CubesDataByInstanceId() const {
@@ -53,9 +53,11 @@ public:
     /// Authoring step: undoes `SetupCubes` (cube objects are activated again) so it can rerun.
     void ResetAllData();
 
-    /// Once per level, by the level's set-up: the win target and the persisted progress value.
-    /// `progress` must outlive the controller (it is a field of the player's level record).
-    void Setup(int targetDestructionPercent, SerializedObservableData<float>& progress);
+    /// Once per level, by the level's set-up: the win target and the persisted progress value, a
+    /// field of the player's level record (share its owner:
+    /// `std::shared_ptr<...>(levelsDb, &levelsDb->currentLevelDestructionProgress)`). It is held
+    /// weakly: once the record is gone (the records were loaded anew) nothing is published.
+    void Setup(int targetDestructionPercent, std::shared_ptr<SerializedObservableData<float>> progress);
     /// Every cube back at its authored place, intact and active; the progress back to 0.
     void ResetCubesTransformToRandomDefault();
 
@@ -72,7 +74,7 @@ private:
     SerializedDictionary<engine::Ref<Cube>, TransformData> cubesTransformData;
     std::int32_t defaultCubeHealth = 10;
     SerializedDictionary<int, engine::Ref<Cube>> cubesDataByInstanceId;
-    SerializedObservableData<float>* currentLevelDestructionProgress = nullptr;
+    std::weak_ptr<SerializedObservableData<float>> currentLevelDestructionProgress;
     std::int32_t targetDestructionAmount = 0;
     std::int32_t currentDestructionAmount = 0;
 };

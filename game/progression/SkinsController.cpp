@@ -9,15 +9,16 @@ void SkinsController::Awake() {
 }
 
 void SkinsController::Setup() {
-    MC::Instance().GetSingleComponent<PlayerDb>(this, playerDb, true);
+    playerDb.Find(this, true);
 }
 
 engine::Ref<engine::SceneObject> SkinsController::GetCurrentSkinTemplate() const {
-    if (playerDb == nullptr) return {};
-    const auto entry = skinConfigsData.find(playerDb->currentWeaponType);
+    const auto player = playerDb.Get(this);
+    if (!player) return {};
+    const auto entry = skinConfigsData.find(player->currentWeaponType);
     if (entry == skinConfigsData.end()) return {};
     for (const auto& skin : entry->second)
-        if (skin && skin->Id() == playerDb->currentWeaponSkinId) return skin->Template();
+        if (skin && skin->Id() == player->currentWeaponSkinId) return skin->Template();
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "framework/ISingleComponent.h"
+#include "framework/RegisteredRecord.h"
 #include "framework/SerializedDictionary.h"
 #include "game/progression/SkinConfig.h"
 #include "persistence/PlayerDb.h"
@@ -30,8 +31,8 @@ public:
 
     /// For each weapon type that has skins, its skins in authored order.
     SerializedDictionary<WeaponType, std::vector<std::shared_ptr<SkinConfig>>> skinConfigsData;
-    /// Looked up at set-up; lives as long as LocalDb.
-    PlayerDb* playerDb = nullptr;
+    /// Looked up at set-up, and again after the records were loaded anew.
+    RegisteredRecord<PlayerDb> playerDb;
 };
 
 }  // namespace cubeshot

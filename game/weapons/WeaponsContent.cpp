@@ -2,7 +2,9 @@
 
 #include "engine/content/ContentTypes.h"
 #include "game/weapons/Bullet.h"
+#include "game/weapons/BulletCollider.h"
 #include "game/weapons/BulletConfig.h"
+#include "game/weapons/BulletCubeHitRegistrator.h"
 #include "game/weapons/CameraTargetController.h"
 #include "game/weapons/CrosshairController.h"
 #include "game/weapons/CubeViewPoint.h"
@@ -22,6 +24,8 @@ namespace cubeshot {
 void RegisterWeaponsContent(engine::ContentTypes& types) {
     types.RegisterAsset<BulletConfig>("BulletConfig");
     types.RegisterComponent<Bullet>("Bullet");
+    types.RegisterComponent<BulletCollider>("BulletCollider");
+    types.RegisterComponent<BulletCubeHitRegistrator>("BulletCubeHitRegistrator");
     types.RegisterComponent<ExplosionParticles>("ExplosionParticles");
     types.RegisterComponent<Weapon>("Weapon");
     types.RegisterComponent<Riffle>("Riffle");

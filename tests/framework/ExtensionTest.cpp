@@ -9,8 +9,12 @@
 
 #include "WorldFixture.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "framework/ArrayExtension.h"
 #include "framework/BehaviourExtensions.h"
+#include "framework/BodyExtension.h"
 #include "framework/ColorExtension.h"
 #include "framework/DictionaryExtension.h"
 #include "framework/EngineObjectExtension.h"
@@ -286,6 +290,22 @@ TEST(FrameworkVectorHelpers, ClampFollowsTheLowerBoundFirstRule) {
     EXPECT_EQ(Vector3Extension::ClampX({5, 5, 5}, 0, 1), engine::Vector3(1, 5, 5));
     EXPECT_EQ(Vector3Extension::ClampZ({5, 5, -5}, 0, 1), engine::Vector3(5, 5, 0));
     EXPECT_EQ(Vector2Extension::Clamp({-5, 5}, {0, 0}, {1, 2}), engine::Vector2(0, 2));
+}
+
+TEST_F(FrameworkExtensionTest, ClampVelocityClampsEachComponentOfADynamicBody) {
+    engine::PhysicsSystem::Of(*world);
+    engine::SceneObject* object = world->CreateObject("Body");
+    object->AddComponent<engine::BoxCollider>();
+    auto* body = object->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    StepFrames(1);
+    body->SetVelocity({5.0f, -20.0f, 0.5f});
+    BodyExtension::ClampVelocity(*body, -1.0f, 1.0f);
+    EXPECT_EQ(body->velocity(), engine::Vector3(1.0f, -1.0f, 0.5f));
+    body->SetVelocity({5.0f, -20.0f, 0.5f});
+    BodyExtension::ClampVelocity(*body, engine::Vector3(0.0f, -30.0f, 1.0f),
+                                 engine::Vector3(2.0f, -25.0f, 3.0f));
+    EXPECT_EQ(body->velocity(), engine::Vector3(2.0f, -25.0f, 1.0f));
 }
 
 TEST(FrameworkVectorHelpers, RotationsAndOffsets) {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "WorldFixture.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Asset.h"
 #include "engine/core/SceneObject.h"
+#include "framework/FrameworkContent.h"
 #include "framework/IPooledObject.h"
 #include "framework/ObjectPooler.h"
 
@@ -72,6 +79,30 @@ TEST_F(PoolTest, InstanceCreatesAConfiguredPoolerWithInactiveCopiesUnderNamedCon
     EXPECT_TRUE(log.Empty());
 }
 
+TEST_F(PoolTest, StartCopiesBeyondTheLimitAreAContentErrorAndCutToTheLimitInCode) {
+    testing_support::TempFolder folder;
+    const auto file = folder / "assets" / "ObjectPooler" / "Huge.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"type": "PooledObjectsInfo", "id": 1,
+        "fields": {"list": [{"type": 0, "startNumber": 2147483647}]}})";
+    engine::ContentLibrary library(folder.Path());
+    RegisterFrameworkContent(library.Types());
+    const auto loaded = library.ResolveAsset("ObjectPooler/Huge");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.Error(),
+              file.string() +
+                  ": $.fields.list[0].startNumber: expected a whole number from 0 to 1000, got the "
+                  "number 2147483647");
+
+    // Rows made in code keep the same limit.
+    info->list[0].startNumber = std::numeric_limits<std::int32_t>::max();
+    ObjectPooler& pooler = Pooler();
+    EXPECT_EQ(pooler.IdleCount(PooledObjectType::PistolBullet), 1000u);
+    EXPECT_EQ(log.Messages(LogLevel::Error),
+              std::vector<std::string>{
+                  "Pool row for PistolBullet asks for 2147483647 start copies; 1000 are made."});
+}
+
 TEST_F(PoolTest, HandsOutCopiesInCreationOrderThenCreatesOne) {
     ObjectPooler& pooler = Pooler();
     engine::Transform* container = pooler.GetTransform().Find("PistolBulletPool");
@@ -115,10 +146,9 @@ TEST_F(PoolTest, RefusedReturnsWarnAndChangeNothing) {
     ASSERT_TRUE(pooler.TrySendToPool(copy));
     const std::vector<Case> cases{
         {copy, "The pool already contains the target."},
-        {stranger,
-         "engine::SceneObject has no interface cubeshot::IPooledObject. The return to the pool failed."},
-        {doomed, "engine::SceneObject is null. The return to the pool failed."},
-        {nullptr, "engine::SceneObject is null. The return to the pool failed."},
+        {stranger, "SceneObject has no interface cubeshot::IPooledObject. The return to the pool failed."},
+        {doomed, "SceneObject is null. The return to the pool failed."},
+        {nullptr, "SceneObject is null. The return to the pool failed."},
     };
     for (const Case& c : cases) {
         log.Clear();

@@ -95,7 +95,13 @@ TEST_F(AuthorToolTest, BadArgumentsAndPicturesExitWithTwoAndSayWhy) {
         {"voxelize " + Quoted(folder / "wall.png") + " --alpha-threshold many", "alpha-threshold"},
         {"voxelize " + Quoted(folder / "wall.png") + " --exclude-color 300,0,0", "R,G,B"},
         {"voxelize " + Quoted(folder / "wall.png") + " --exclude-color 1,2", "R,G,B"},
+        {"voxelize " + Quoted(folder / "wall.png") + " --alpha-threshold 256",
+         "alpha-threshold: Value 256 not in range 0 to 255"},
+        {"voxelize " + Quoted(folder / "wall.png") + " --alpha-threshold -1",
+         "alpha-threshold: Value -1 not in range 0 to 255"},
         {"voxelize " + Quoted(folder / "missing.png"), "cannot read picture"},
+        {"voxelize " + Quoted(folder.Path()), "it is a directory, not a picture file"},
+        {"voxelize /dev/null", "it is a device, not a picture file"},
     };
     for (const Case& c : cases) {
         const ToolRun run = Author(c.arguments);

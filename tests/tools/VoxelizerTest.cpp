@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TempFolder.h"
 #include "VoxelTestSupport.h"
 #include "WorldFixture.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/SceneWriter.h"
+#include "engine/physics/PhysicsContent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderContent.h"
+#include "tools/ToolsContent.h"
 #include "tools/Voxelizer.h"
 
 namespace {
@@ -208,6 +218,45 @@ TEST_F(VoxelizerTest, StartBuildsOnceWithoutListedColoursAndAddsBodies) {
     EXPECT_EQ(copied->cubesMatrix.Get(0, 0), &copy->GetTransform().GetChild(0)->GetSceneObject());
 }
 
+TEST_F(VoxelizerTest, TheCubesMatrixIsStoredAsAMapOfColumnsToMapsOfRowsAndReadBack) {
+    auto* voxelizer = MakeVoxelizer(Picture(2, {kRed, kClear, kRed, kRed}));  // the top right is clear
+    voxelizer->excludeAlpha = true;
+    ASSERT_TRUE(voxelizer->GenerateVoxel());
+    testing_support::TempFolder folder;
+    engine::ContentLibrary content(folder.Path());
+    engine::RegisterPhysicsContent(content.Types());
+    engine::RegisterRenderContent(content.Types());
+    cubeshot::RegisterToolsContent(content.Types());
+    const auto written = engine::WriteSceneJson({&Root(voxelizer)}, content.Types(), {0, nullptr});
+    ASSERT_TRUE(written) << written.Error();
+    const std::string& text = written.Value().text;
+    // Column 0 holds rows 0 and 1, column 1 only row 0; the local ids are the writer's business.
+    std::string shape;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        shape += text[i];
+        if (!shape.ends_with("\"ref\":")) continue;
+        while (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') ++i;
+        shape += '#';
+    }
+    EXPECT_NE(
+        shape.find(R"("cubesMatrix":{"values":[{"key":0,"value":{"values":[{"key":0,"value":{"ref":#}},)"
+                   R"({"key":1,"value":{"ref":#}}]}},{"key":1,"value":{"values":[{"key":0,"value":)"
+                   R"({"ref":#}}]}}]})"),
+        std::string::npos)
+        << text;
+
+    std::filesystem::create_directories(folder / "scenes");
+    std::ofstream(folder / "scenes" / "Wall.json") << text;
+    auto built = content.BuildScene("Wall");
+    ASSERT_TRUE(built) << built.Error();
+    engine::SceneObject* loaded = world->Attach(std::move(built.Value().front()));
+    const auto& matrix = loaded->GetComponent<cubeshot::Voxelizer>()->cubesMatrix;
+    EXPECT_EQ(matrix.Count(), 3u);
+    EXPECT_FALSE(matrix.Contains(1, 1));
+    EXPECT_EQ(matrix.Get(0, 1), &loaded->GetTransform().GetChild(1)->GetSceneObject());
+    EXPECT_EQ(matrix.Get(1, 0), &loaded->GetTransform().GetChild(2)->GetSceneObject());
+}
+
 TEST_F(VoxelizerTest, PerFrameBuildPlacesOneColumnAFrame) {
     auto* voxelizer = MakeVoxelizer(Picture(3, {kRed, kRed, kRed, kRed, kRed, kRed}));
     voxelizer->useProceduralGeneration = true;
@@ -257,6 +306,16 @@ TEST_F(VoxelizerTest, AMissingPictureIsReported) {
     auto* voxelizer = MakeVoxelizer(nullptr);
     EXPECT_FALSE(voxelizer->GenerateVoxel());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Voxelizer has no picture to build from."));
+}
+
+TEST_F(VoxelizerTest, APictureWithMoreCubesThanALevelMayHaveIsRefused) {
+    auto picture = std::make_shared<engine::Texture2D>(257, 256, std::vector<Color32>(257u * 256u, kRed));
+    auto* voxelizer = MakeVoxelizer(picture);
+    EXPECT_FALSE(voxelizer->GenerateVoxel());
+    EXPECT_EQ(Root(voxelizer).GetTransform().childCount(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Voxelizer cannot build: the picture is 257x256 pixels; at most 65536 pixels in "
+                             "all are built into cubes."));
 }
 
 TEST_F(VoxelizerTest, DestroyAllEmptiesTheObject) {

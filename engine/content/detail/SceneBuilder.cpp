@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/content/ContentLimits.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 
@@ -88,6 +90,30 @@ std::size_t SceneBuilder::CountObjects(const Json& node) {
     return count;
 }
 
+bool SceneBuilder::CountBuilt(std::size_t count, const std::string& path, const std::string& what) {
+    if (count <= kMaxObjectsPerFile - objects_) {
+        objects_ += count;
+        return true;
+    }
+    Fail(path, what + " would make the file build more than " + std::to_string(kMaxObjectsPerFile) +
+                   " objects, the most a scene or template may hold");
+    return false;
+}
+
+std::size_t SceneBuilder::TreeSize(const SceneObject& root) {
+    if (const auto it = treeSizes_.find(&root); it != treeSizes_.end()) return it->second;
+    std::size_t size = 0;
+    std::vector<const Transform*> open{&root.GetTransform()};
+    while (!open.empty()) {
+        const Transform* transform = open.back();
+        open.pop_back();
+        ++size;
+        for (const Transform* child : transform->children()) open.push_back(child);
+    }
+    treeSizes_.emplace(&root, size);
+    return size;
+}
+
 Result<std::vector<std::shared_ptr<SceneObject>>> SceneBuilder::BuildRoots(const Json& node,
                                                                            const std::string& path,
                                                                            const Progress& progress) {
@@ -95,6 +121,9 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneBuilder::BuildRoots(const
     if (!node.is_array()) return R::Fail(path + ": expected an array of objects, got " + Describe(node));
     progress_ = progress;
     total_ = CountObjects(node);
+    if (total_ > kMaxObjectsPerFile)
+        return R::Fail(path + ": " + std::to_string(total_) + " object descriptions; a scene holds at most " +
+                       std::to_string(kMaxObjectsPerFile) + " objects");
     std::vector<std::shared_ptr<SceneObject>> roots;
     for (std::size_t i = 0; i < node.size() && error_.empty(); ++i) {
         auto object = BuildObject(node[i], IndexPath(path, i));
@@ -164,6 +193,11 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildObject(const Json& node, const s
                  "the template \"" + header.templatePath + "\" could not be loaded: " + found.Error());
             return nullptr;
         }
+        const std::size_t copySize = TreeSize(*found.Value());
+        if (!CountBuilt(
+                copySize, MemberPath(path, "template"),
+                "this copy of \"" + header.templatePath + "\" (" + std::to_string(copySize) + " objects)"))
+            return nullptr;
         object = World::CloneDetached(*found.Value());
         if (node.contains("name")) object->SetName(header.name);
         if (node.contains("active")) object->SetActive(header.active);
@@ -173,6 +207,7 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildObject(const Json& node, const s
         if (node.contains("rotation")) t.SetLocalRotation(header.rotation);
         if (node.contains("scale")) t.SetLocalScale(header.scale);
     } else {
+        if (!CountBuilt(1, path, "this object")) return nullptr;
         object = SceneObject::CreateDetached(header.name);
         object->SetLayer(header.layer);
         object->SetActive(header.active);
@@ -261,6 +296,11 @@ bool SceneBuilder::BuildComponent(SceneObject& object, const Json& node, const s
             return false;
         }
     }
+    if (type->checkContent != nullptr)
+        if (const auto problem = type->checkContent(*added)) {
+            Fail(MemberPath(MemberPath(path, "fields"), problem->field), problem->message);
+            return false;
+        }
     if (!header.enabled) added->SetEnabled(false);
     return AddLocalId(node, path, *added);
 }

@@ -23,7 +23,8 @@ namespace engine::json_detail {
 /// or a copy of a template, placed and named: {"template": "Holes/Hole", "name": ..., "position": ...}.
 /// Local ids are unique within the file; {"ref": id} references are resolved once every object
 /// exists, and only then are the records' `OnAfterDeserialize` hooks called, in the order the
-/// records were read. Touches no world, so it may run on a worker thread.
+/// records were read. A file builds at most `kMaxObjectsPerFile` objects (ContentLimits.h).
+/// Touches no world, so it may run on a worker thread.
 class SceneBuilder {
 public:
     /// Called after each object with (built, total).
@@ -47,6 +48,10 @@ private:
     std::shared_ptr<SceneObject> BuildObject(const Json& node, const std::string& path);
     bool BuildComponent(SceneObject& object, const Json& node, const std::string& path);
     bool AddLocalId(const Json& owner, const std::string& path, Object& object);
+    /// Counts `count` more objects for the file; false, with the fault at `path`, beyond the limit.
+    bool CountBuilt(std::size_t count, const std::string& path, const std::string& what);
+    /// Objects in the tree of template `root` (counted once per template).
+    std::size_t TreeSize(const SceneObject& root);
     /// Resolves the local references, then makes the deferred `OnAfterDeserialize` calls.
     bool FinishFile();
     bool ResolveLocalRefs();
@@ -59,6 +64,9 @@ private:
     std::vector<PendingLocalRef> pending_;
     std::vector<AfterDeserializeCall> afterDeserialize_;
     std::size_t built_ = 0;
+    /// Objects built for the file so far, template copies' objects included.
+    std::size_t objects_ = 0;
+    std::unordered_map<const SceneObject*, std::size_t> treeSizes_;
     std::size_t total_ = 0;
     Progress progress_;
     std::atomic<bool> cancelled_{false};

@@ -3,6 +3,7 @@
 #include "ContentTestTypes.h"
 #include "TempFolder.h"
 #include "WorldFixture.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/core/Asset.h"
 
 namespace {
@@ -249,6 +250,45 @@ TEST_F(ContentLibraryTest, AllAssetsOfTheFolderAreValidatedTogether) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("C.json: $.type: unknown asset type \"Nope\""), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("B.json: $.id: the id 1 is already used by"), std::string::npos) << errors[1];
+}
+
+/// A file whose objects are `count` copies of template `path`.
+std::string Copies(const std::string& member, const std::string& path, int count) {
+    std::string text = "{\"" + member + "\": [";
+    for (int i = 0; i < count; ++i)
+        text += (i == 0 ? "" : ", ") + std::string("{\"template\": \"") + path + "\"}";
+    return text + "]}";
+}
+
+TEST_F(ContentLibraryTest, ContentThatMultipliesItselfIsRefusedBeforeItIsBuilt) {
+    // Each level copies the one below a hundred times: 1, 101, 10101 objects, then a scene of
+    // twenty copies of the last one (202020) is refused at the copy that crosses the limit.
+    Write("templates/T0.json", R"({"name": "Leaf"})");
+    std::string t1 = Copies("children", "T0", 100);
+    Write("templates/T1.json", "{\"name\": \"T1\", " + t1.substr(1));
+    std::string t2 = Copies("children", "T1", 100);
+    Write("templates/T2.json", "{\"name\": \"T2\", " + t2.substr(1));
+    Write("scenes/Copies.json", Copies("objects", "T2", 20));
+    const auto copies = library.BuildScene("Copies");
+    ASSERT_FALSE(copies);
+    EXPECT_EQ(copies.Error(),
+              File("scenes/Copies.json") +
+                  ": $.objects[9].template: this copy of \"T2\" (10101 objects) would make the "
+                  "file build more than 100000 objects, the most a scene or template may hold");
+
+    // Described one by one, too many objects are refused before any is built: 317 objects of
+    // 316 children each.
+    std::string children = "[{}";
+    for (int i = 1; i < 316; ++i) children += ", {}";
+    std::string many = "{\"objects\": [";
+    for (int i = 0; i < 317; ++i)
+        many += (i == 0 ? "" : ", ") + std::string("{\"children\": ") + children + "]}";
+    Write("scenes/Many.json", many + "]}");
+    const auto described = library.BuildScene("Many");
+    ASSERT_FALSE(described);
+    EXPECT_EQ(described.Error(),
+              File("scenes/Many.json") +
+                  ": $.objects: 100489 object descriptions; a scene holds at most 100000 objects");
 }
 
 }  // namespace

@@ -137,13 +137,15 @@ TEST_F(ContentPictureTest, AMissingOrUndecodablePictureNamesTheFilePathAndWhatWa
          {{"pictures/Levels/bad.png", "GIF89a and then some"}},
          "picture",
          "Levels/bad",
-         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; the file does not "
+         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; "
+         "the file does not "
          "start with the PNG signature"},
         {"empty",
          {{"pictures/Levels/bad.png", ""}},
          "picture",
          "Levels/bad",
-         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; the file does not "
+         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; "
+         "the file does not "
          "start with the PNG signature"},
         {"truncated",
          {{"pictures/Levels/bad.png", truncated}},
@@ -155,7 +157,8 @@ TEST_F(ContentPictureTest, AMissingOrUndecodablePictureNamesTheFilePathAndWhatWa
            Png(wide, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(wide) * 4))}},
          "picture",
          "Levels/bad",
-         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; the picture is "
+         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; "
+         "the picture is "
          "4097x1 pixels"},
         {"two files for one path",
          {{"pictures/Levels/both.png", kLevelPng},

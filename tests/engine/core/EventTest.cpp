@@ -111,4 +111,28 @@ TEST(EventTest, DestroyedComponentListenersAreSkipped) {
     EXPECT_EQ(listener->heard, 1);
 }
 
+/// True when code outside the event's owner may raise it with `args`.
+template <class E, class... A>
+concept RaisableBy = requires(E& event, A&... args) {
+    event.Raise(args...);
+};
+
+TEST(OwnedEventTest, OnlyTheWorldRaisesTheActiveSceneChange) {
+    static_assert(RaisableBy<Event<engine::Scene, engine::Scene>, engine::Scene, engine::Scene>);
+    static_assert(!RaisableBy<decltype(engine::World::ActiveSceneChanged), engine::Scene, engine::Scene>);
+    engine::World world{1};
+    std::vector<std::string> heard;
+    world.ActiveSceneChanged.Subscribe([&heard](engine::Scene previous, engine::Scene next) {
+        heard.push_back(previous.name + ">" + next.name);
+    });
+    const engine::Scene first = world.CreateScene("A");
+    const engine::Scene second = world.CreateScene("B");
+    ASSERT_TRUE(world.SetActiveScene(first));
+    ASSERT_TRUE(world.SetActiveScene(second, false));
+    EXPECT_EQ(heard.size(), 1u) << "activated without the announcement";
+    world.AnnounceActiveScene(first);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard.back(), "A>B");
+}
+
 }  // namespace

@@ -43,6 +43,21 @@ TEST_F(RendererTest, OwnMaterialIsACopyThatLeavesTheSharedOneAlone) {
     EXPECT_NE(rendererA->material(), own);
 }
 
+TEST_F(RendererTest, ARendererFindsItsFilterAgainWhenTheFilterIsReplaced) {
+    engine::SceneObject* object = world->CreateObject("cube");
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->filter(), nullptr);
+    auto* first = object->AddComponent<engine::MeshFilter>(engine::Mesh::CreateCube());
+    EXPECT_EQ(renderer->filter(), first);
+    world->DestroyImmediate(first);
+    EXPECT_EQ(renderer->filter(), nullptr);
+    auto* second = object->AddComponent<engine::MeshFilter>();
+    EXPECT_EQ(renderer->filter(), second);
+    // A copy of the object finds the copy's filter, not the original's.
+    engine::SceneObject* copy = world->Instantiate(*object);
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->filter(), copy->GetComponent<engine::MeshFilter>());
+}
+
 TEST_F(RendererTest, MeshFilterOwnMeshIsACopy) {
     auto cube = engine::Mesh::CreateCube();
     auto* filter = world->CreateObject("cube")->AddComponent<engine::MeshFilter>(cube);

@@ -50,6 +50,19 @@ protected:
     std::vector<int> money;
 };
 
+TEST_F(CubeHoleTest, RecordsLoadedAnewAreThoseThatGetPaidAndTheOldOnesDoNotDangle) {
+    Level(1);
+    // A second load registers new records and frees the old ones.
+    auto reloaded = std::make_shared<cubeshot::PlayerDb>();
+    reloaded->moneyAmount.Value(10);
+    cubeshot::MC::Instance().Add<cubeshot::PlayerDb>(reloaded, cubeshot::SetMode::Force);
+    playerDb.reset();
+    KnockLoose(CubeAt(*controller, 0));
+    StepSeconds(1.5f);
+    EXPECT_EQ(reloaded->moneyAmount.Value(), 11);
+    EXPECT_EQ(reloaded->currentLevelEarnings, 1);
+}
+
 TEST_F(CubeHoleTest, AFallingCubeIsSwallowedAndPaysWithAMoneyPieceAndAPopup) {
     Level(1);
     ASSERT_EQ(manager->Holes().size(), 1u);

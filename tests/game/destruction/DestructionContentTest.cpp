@@ -79,7 +79,7 @@ TEST_F(DestructionContentTest, AStoredSculptureLoadsWithItsCubesAndPlaces) {
     EXPECT_EQ(entry->Get(), &a);
 
     KnockLoose(a);
-    EXPECT_EQ(progress.Value(), 1.0f);
+    EXPECT_EQ(progress->Value(), 1.0f);
     StepSeconds(1.0f);
     EXPECT_LT(a.GetTransform().position().y, 0.0f) << "no floor: it falls";
     controller->ResetCubesTransformToRandomDefault();

@@ -12,6 +12,20 @@ using engine::Vector3;
 
 using DestructionControllerTest = DestructionFixture;
 
+/// True when code outside the event's owner may raise it with `args`.
+template <class E, class... A>
+concept RaisableBy = requires(E& event, A&... args) {
+    event.Raise(args...);
+};
+
+TEST(DestructionEventsTest, OnlyTheCubeAndTheControllerRaiseTheirEvents) {
+    static_assert(RaisableBy<engine::Event<>>);
+    static_assert(!RaisableBy<decltype(cubeshot::Cube::HitCallback)>);
+    static_assert(!RaisableBy<decltype(cubeshot::DestructionController::DestructedCallback)>);
+    static_assert(!RaisableBy<decltype(cubeshot::DestructionController::CubeDestroyed), cubeshot::Cube>);
+    SUCCEED();
+}
+
 std::vector<Vector3> Wall(int columns, int rows) {
     std::vector<Vector3> positions;
     for (int i = 0; i < columns; ++i)
@@ -46,23 +60,23 @@ TEST_F(DestructionControllerTest, TwoHundredCubesWinAtTheHundredAndNinetiethKnoc
         [&] { events.push_back("destructed " + std::to_string(events.size())); });
     // Progress is published before the cube's own listeners run.
     controller.CubeDestroyed.Subscribe([&](cubeshot::Cube& cube) {
-        EXPECT_EQ(progress.Value(), static_cast<float>(controller.CurrentDestructionAmount()) / 190.0f);
+        EXPECT_EQ(progress->Value(), static_cast<float>(controller.CurrentDestructionAmount()) / 190.0f);
         EXPECT_FALSE(cube.CanHitting());
     });
     std::vector<float> published;
-    progress.DataChanged.Subscribe([&](float value) { published.push_back(value); });
+    progress->DataChanged.Subscribe([&](float value) { published.push_back(value); });
 
     for (int i = 0; i < 95; ++i) KnockLoose(CubeAt(controller, static_cast<std::size_t>(i)));
-    EXPECT_FLOAT_EQ(progress.Value(), 0.5f);
+    EXPECT_FLOAT_EQ(progress->Value(), 0.5f);
     EXPECT_EQ(published.size(), 95u);
     for (int i = 95; i < 189; ++i) KnockLoose(CubeAt(controller, static_cast<std::size_t>(i)));
     EXPECT_TRUE(events.empty());
     KnockLoose(CubeAt(controller, 189));
-    EXPECT_FLOAT_EQ(progress.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(progress->Value(), 1.0f);
     EXPECT_EQ(events.size(), 1u);
     KnockLoose(CubeAt(controller, 190));
     EXPECT_EQ(events.size(), 2u) << "every knock past the target raises it again";
-    EXPECT_FLOAT_EQ(progress.Value(), 191.0f / 190.0f);
+    EXPECT_FLOAT_EQ(progress->Value(), 191.0f / 190.0f);
 
     // A cube pushed a second time is not counted again.
     CubeAt(controller, 0).TakeDamage({});
@@ -81,7 +95,7 @@ TEST_F(DestructionControllerTest, ASecondSetupKeepsTheTargetFreshAndCountsEachKn
     KnockLoose(*cube);
     EXPECT_EQ(controller.CurrentDestructionAmount(), 1);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_FLOAT_EQ(progress.Value(), 0.5f);
+    EXPECT_FLOAT_EQ(progress->Value(), 0.5f);
 }
 
 TEST_F(DestructionControllerTest, ARestartPutsEveryCubeBackIntactAtItsAuthoredPlace) {
@@ -112,7 +126,7 @@ TEST_F(DestructionControllerTest, ARestartPutsEveryCubeBackIntactAtItsAuthoredPl
     StepFrames(3);
     controller.ResetCubesTransformToRandomDefault();
     EXPECT_EQ(controller.CurrentDestructionAmount(), 0);
-    EXPECT_EQ(progress.Value(), 0.0f);
+    EXPECT_EQ(progress->Value(), 0.0f);
     StepSeconds(1.0f);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         auto& cube = CubeAt(controller, i);
@@ -131,6 +145,33 @@ TEST_F(DestructionControllerTest, ARestartPutsEveryCubeBackIntactAtItsAuthoredPl
     // And a cube knocked again after the restart counts from zero.
     KnockLoose(CubeAt(controller, 0));
     EXPECT_EQ(controller.CurrentDestructionAmount(), 1);
+}
+
+TEST_F(DestructionControllerTest, TwoWobblesAndARestartLeaveTheCubeAtItsAuthoredRotation) {
+    BuildPool();
+    auto& controller = Sculpture({{0.0f, 0.5f, 0.0f}}, 100);
+    auto& cube = CubeAt(controller, 0);
+    // Each hit replaces the running wobble, so the restart has only one to stop.
+    cube.PreDamage(1.0f);
+    cube.TakeDamage({});
+    StepSeconds(0.1f);
+    cube.PreDamage(1.0f);
+    cube.TakeDamage({});
+    StepSeconds(0.1f);
+    controller.ResetCubesTransformToRandomDefault();
+    StepSeconds(0.5f);
+    EXPECT_NEAR(cube.GetTransform().eulerAngles().z, 0.0f, 1e-4f);
+}
+
+TEST_F(DestructionControllerTest, AProgressWhoseRecordIsGoneIsNoLongerPublished) {
+    BuildPool();
+    auto& controller = Sculpture(Wall(2, 1), 10, 100);
+    KnockLoose(CubeAt(controller, 0));
+    EXPECT_FLOAT_EQ(progress->Value(), 0.5f);
+    progress.reset();  // the level record was replaced by a second load
+    KnockLoose(CubeAt(controller, 1));
+    controller.ResetCubesTransformToRandomDefault();
+    EXPECT_EQ(controller.CurrentDestructionAmount(), 0);
 }
 
 TEST_F(DestructionControllerTest, AuthoringStepsRefuseASecondSetupAndUndoCleanly) {
@@ -160,7 +201,7 @@ TEST_F(DestructionControllerTest, ATargetOfZeroIsReachedAtTheFirstKnockWithAFini
     ASSERT_NE(cube, nullptr);
     KnockLoose(*cube);
     EXPECT_EQ(destructed, 1);
-    EXPECT_EQ(progress.Value(), 1.0f);
+    EXPECT_EQ(progress->Value(), 1.0f);
 }
 
 TEST_F(DestructionControllerTest, RegistersItselfReplacingTheControllerOfTheLastLevel) {

@@ -195,7 +195,8 @@ protected:
     engine::PhysicsSystem& physics;
     std::shared_ptr<cubeshot::CubeConfig> config;
     std::shared_ptr<cubeshot::PlayerDb> playerDb;
-    cubeshot::SerializedObservableData<float> progress;
+    std::shared_ptr<cubeshot::SerializedObservableData<float>> progress =
+        std::make_shared<cubeshot::SerializedObservableData<float>>();
     cubeshot::ObjectPooler* pooler = nullptr;
 };
 

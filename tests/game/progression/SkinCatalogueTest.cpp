@@ -33,11 +33,13 @@ protected:
     }
     SkinsController* Controller() {
         auto* controller = world->CreateObject("Skins")->AddComponent<SkinsController>();
-        controller->playerDb = &player;
+        MC::Instance().Add<PlayerDb>(playerRecord, SetMode::Force);
+        controller->Setup();
         return controller;
     }
 
-    PlayerDb player;
+    std::shared_ptr<PlayerDb> playerRecord = std::make_shared<PlayerDb>();
+    PlayerDb& player = *playerRecord;
     std::vector<std::shared_ptr<engine::SceneObject>> templates;
 };
 
@@ -95,6 +97,14 @@ TEST_F(SkinCatalogueTest, TheCatalogueLoadsFromContentAndFindsThePlayerRecord) {
     const engine::SceneObject* found = controller->GetCurrentSkinTemplate().Get();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->name(), "PistolGold");
+
+    // Records loaded anew replace the old ones, which are freed: the controller reads the new.
+    auto reloaded = std::make_shared<PlayerDb>();
+    MC::Instance().Add<PlayerDb>(reloaded, SetMode::Force);
+    record.reset();
+    EXPECT_EQ(controller->GetCurrentSkinTemplate().Get(), nullptr);
+    reloaded->currentWeaponSkinId = "pistol_gold";
+    EXPECT_NE(controller->GetCurrentSkinTemplate().Get(), nullptr);
 }
 
 }  // namespace
