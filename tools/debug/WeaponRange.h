@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -57,7 +59,7 @@ private:
     engine::Routine SetUpNextFrame();
     void SetUp();
 
-    SerializedObservableData<float> progress;
+    std::shared_ptr<SerializedObservableData<float>> progress = std::make_shared<SerializedObservableData<float>>();
     bool ready = false;
     float firing = 0.0f;
 };
