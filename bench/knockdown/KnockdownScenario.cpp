@@ -7,9 +7,11 @@
 // hanging in the air. Prints the figures and the look checks, ending with one line a script can
 // read per scenario.
 //
-//   cubeshot_bench_knockdown [play] [rate] [stress] [--quick]    (all three by default)
+//   cubeshot_bench_knockdown [play] [rate] [stress] [--quick] [--seed N]    (all three by default)
 //
 // --quick runs each scenario on a small sculpture for a few hundred frames: a check that it runs.
+// --seed N changes the order the cubes are knocked loose in and the play's spread and damage: a
+// heap is chaotic, so its hanging and hole counts are only comparable over several seeds.
 
 #include <algorithm>
 #include <atomic>
@@ -65,6 +67,7 @@ constexpr float kKillHeight = -10.0f;  // below the holes' triggers and the floo
 constexpr double kEarlierHoleShare = 0.261;
 
 bool gQuick = false;
+unsigned gSeed = 0;
 
 struct Options {
     int side = 48;
@@ -253,7 +256,7 @@ Run Play(const Weapon& weapon, const Options& options) {
     for (int i = 0; i < 10; ++i) level.world.Step(kFrame);
     auto& physics = engine::PhysicsSystem::Of(level.world);
 
-    std::mt19937 random(4321);
+    std::mt19937 random(4321u + gSeed);
     std::uniform_real_distribution<float> tilt(-weapon.tilt, weapon.tilt);
     std::uniform_real_distribution<float> damage(weapon.damageMin, weapon.damageMax);
     const float side = static_cast<float>(options.side) * level.options.cubeSize;
@@ -319,7 +322,7 @@ Run KnockDown(int perFrame, bool debrisHandling, const Options& options, int fra
     auto& physics = engine::PhysicsSystem::Of(level.world);
 
     std::vector<engine::Ref<cubeshot::Cube>> order = level.controller->AllCubes();
-    std::mt19937 random(1234);
+    std::mt19937 random(1234u + gSeed);
     std::shuffle(order.begin(), order.end(), random);
     std::uniform_real_distribution<float> spread(-0.3f, 0.3f);
 
@@ -404,6 +407,8 @@ int main(int argc, char** argv) {
         rate = rate || arg == "rate";
         stress = stress || arg == "stress";
         gQuick = gQuick || arg == "--quick";
+        if (arg == "--seed" && i + 1 < argc)
+            gSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     }
     if (!play && !rate && !stress) play = rate = stress = true;
     const Options options = Sized();
@@ -411,8 +416,8 @@ int main(int argc, char** argv) {
     std::printf(
         "Knock-down scenario: %d x %d cubes (health 10) under a DestructionController on a floor with six "
         "paying "
-        "holes; frames of 1/60 s, physics at 1/50 s%s\n\n",
-        options.side, options.side, gQuick ? "; quick: a check that it runs" : "");
+        "holes; frames of 1/60 s, physics at 1/50 s; seed %u%s\n\n",
+        options.side, options.side, gSeed, gQuick ? "; quick: a check that it runs" : "");
 
     std::vector<double> playFrames;
     std::vector<double> rateFrames;

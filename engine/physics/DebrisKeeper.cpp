@@ -1,7 +1,5 @@
 #include "engine/physics/DebrisKeeper.h"
 
-#include <cmath>
-
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -31,12 +29,6 @@ public:
 private:
     std::vector<PhysicsBody*>& out_;
 };
-
-/// Whether `support` counts as still settling under a body it holds up: live and awake (a body
-/// Bullet has put to sleep is at rest, and must not keep what it holds from freezing).
-bool Settling(const PhysicsBody& support) {
-    return support.mode == BodyMode::Dynamic && support.rb->isActive();
-}
 
 }  // namespace
 
@@ -68,7 +60,6 @@ void DebrisKeeper::MarkDisturbing() {
         body->disturbing = body->rb->getLinearVelocity().length2() > fast ||
                            (position - body->wakeReference).length2() > far;
         if (body->disturbing) body->wakeReference = position;
-        body->onSettling = false;
     }
 }
 
@@ -78,14 +69,7 @@ void DebrisKeeper::QueueWake(PhysicsBody& body) {
     wake_.push_back(&body);
 }
 
-void DebrisKeeper::Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold) {
-    const btScalar up = std::cos(system_.debris_.supportAngle * SIMD_RADS_PER_DEG);
-    for (int i = 0; i < manifold.getNumContacts(); ++i) {
-        // The normal points from b towards a.
-        const btScalar rise = manifold.getContactPoint(i).m_normalWorldOnB.y();
-        if (rise >= up && Settling(b)) a.onSettling = true;
-        if (-rise >= up && Settling(a)) b.onSettling = true;
-    }
+void DebrisKeeper::Touching(PhysicsBody& a, PhysicsBody& b) {
     if (a.mode == BodyMode::Frozen && b.mode == BodyMode::Dynamic && b.disturbing) QueueWake(a);
     if (b.mode == BodyMode::Frozen && a.mode == BodyMode::Dynamic && a.disturbing) QueueWake(b);
 }
@@ -102,9 +86,7 @@ void DebrisKeeper::AfterStep(float dt) {
         const bool calm = !rb.isActive() || (rb.getLinearVelocity().length2() < linear &&
                                              rb.getAngularVelocity().length2() < angular);
         body->calmTime = calm ? body->calmTime + dt : 0.0f;
-        // A heap freezes from the bottom up: a body held up by one that is still settling would be
-        // left hanging when that one slumps away from under it.
-        if (body->calmTime >= settings.calmTime && !body->onSettling && body->rigidbody != nullptr &&
+        if (body->calmTime >= settings.calmTime && body->rigidbody != nullptr &&
             body->rigidbody->freezeWhenCalm())
             freeze_.push_back(body);
     }

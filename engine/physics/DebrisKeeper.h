@@ -11,8 +11,8 @@ class PhysicsSystem;
 class SceneObject;
 
 /// The debris handling of the physics system (see `DebrisSettings`): freezes calm dynamic
-/// bodies into static colliders once what holds them up is solid, wakes frozen ones when
-/// something near them changes, and takes what fell out of the level away.
+/// bodies into static colliders, wakes frozen ones when something near them changes, and takes
+/// what fell out of the level away.
 /// Every change to the Bullet world happens between steps, never inside one.
 class DebrisKeeper {
 public:
@@ -23,13 +23,12 @@ public:
     void Disturb(const btVector3& min, const btVector3& max, int owner);
     /// Wakes the frozen bodies around every disturbance since the last call.
     void WakeDisturbed();
-    /// Before the contact scan: marks the live bodies that move enough to wake frozen ones and
-    /// forgets what held them up in the last step.
+    /// Before the contact scan: marks the live bodies that move enough to wake frozen ones.
     void MarkDisturbing();
-    /// From the contact scan: `a` and `b` share this contact manifold (body 0 is `a`).
-    void Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold);
+    /// From the contact scan: `a` and `b` have a contact manifold.
+    void Touching(PhysicsBody& a, PhysicsBody& b);
     /// After the step: wakes the frozen bodies touched by disturbing ones, then freezes the
-    /// bodies that have been calm long enough on solid support.
+    /// bodies that have been calm long enough.
     void AfterStep(float dt);
     /// Deactivates the objects of the live bodies below the kill height; returns how many.
     int RemoveFallen();

@@ -5,27 +5,22 @@ namespace engine {
 /// How the physics system keeps loose debris cheap.
 ///
 /// Bullet only sleeps whole islands, so a pile with a few moving cubes keeps every cube of it
-/// awake, and it pays per contact. Instead each dynamic body that has stayed calm for `calmTime`
-/// is parked as a static collider ("frozen"), once nothing that is still settling holds it up
-/// (a live, awake body under it, touching it within `supportAngle` of straight up): a heap
-/// freezes from the bottom up, so that no cube is parked on a support that then slumps away.
-/// Frozen bodies come back to life when something near them changes: a live body touching them
-/// moves faster than `wakeSpeed` or has moved `wakeDistance` since it last woke its neighbours,
-/// a body near them is removed or changes kind, or the game pushes them.
+/// awake. Instead each dynamic body that has stayed calm for `calmTime` is parked as a static
+/// collider ("frozen"), and frozen bodies come back to life when something near them changes:
+/// a live body touching them moves faster than `wakeSpeed` or has moved `wakeDistance` since it
+/// last woke its neighbours, a body near them is removed or changes kind, or the game pushes them.
 ///
-/// Anything simulated that falls below `killHeight` has left the level (through a gap, over an
-/// edge): its object is deactivated, so that it neither falls for ever nor keeps a level from
+/// Anything simulated that falls below `killHeight` has left the level (over an edge, through a
+/// gap): its object is deactivated, so that it neither falls for ever nor keeps a level from
 /// settling.
 struct DebrisSettings {
     bool enabled = true;
     float calmLinearSpeed = 0.1f;   ///< world units per second
     float calmAngularSpeed = 0.2f;  ///< radians per second
     float calmTime = 0.5f;          ///< seconds of calm before a body is frozen
-    /// A contact holds a body up when its normal is within this angle of straight up (degrees).
-    float supportAngle = 60.0f;
-    float wakeSpeed = 1.0f;      ///< world units per second
-    float wakeDistance = 0.05f;  ///< world units
-    float wakeMargin = 0.05f;    ///< added around a removed or changed body when looking for frozen ones
+    float wakeSpeed = 1.0f;         ///< world units per second
+    float wakeDistance = 0.05f;     ///< world units
+    float wakeMargin = 0.05f;       ///< added around a removed or changed body when looking for frozen ones
     /// Below this height (world units, centre of the body) a dynamic body has left the world.
     /// Applies whether or not the rest of the handling is enabled.
     float killHeight = -100.0f;

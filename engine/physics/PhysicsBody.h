@@ -61,9 +61,7 @@ public:
     std::ptrdiff_t live = -1;  ///< slot in the system's live list while dynamic
 
     // Debris handling.
-    float calmTime = 0.0f;  ///< seconds the body has stayed calm
-    /// Some live, awake body held it up in the last step (a contact within the support angle).
-    bool onSettling = false;
+    float calmTime = 0.0f;
     btVector3 wakeReference{0, 0, 0};  ///< where the body last woke its frozen neighbours
     bool disturbing = false;           ///< moving enough this step to wake frozen neighbours
     bool wakeQueued = false;

@@ -235,9 +235,7 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
       filter_(std::make_unique<PairFilter>(layers_)),
       keeper_(std::make_unique<DebrisKeeper>(*this)) {
     dynamics_->setGravity(ToBullet(gravity_));
-    // The usual game-engine default; Bullet's own 10 cost more per contact for little visible
-    // difference. Fewer (4: a third less solver time on a heap) let a box landing flat slide
-    // sideways by millimetres, as do split impulse off or stopping at a residual of 1e-3.
+    // The usual game-engine default; Bullet's own 10 cost more per contact for little visible difference.
     dynamics_->getSolverInfo().m_numIterations = 6;
     // Only moving bodies need their bounds refreshed every step; the rest are refreshed when
     // their transform changes.
@@ -338,7 +336,7 @@ void PhysicsSystem::ScanContacts() {
                 overlapping = manifold->getContactPoint(p).getDistance() <= 0.0f;
             triggers_.Observe(*a, *b, overlapping);
         } else if (debris_.enabled) {
-            keeper_->Touching(*a, *b, *manifold);
+            keeper_->Touching(*a, *b);
         }
     }
 }
@@ -485,7 +483,6 @@ void PhysicsSystem::Rebuild(PhysicsBody& body, BodyMode mode) {
     SetLive(body, mode == BodyMode::Dynamic);
     if (mode == BodyMode::Dynamic && !wasLive) {
         body.calmTime = 0.0f;
-        body.onSettling = false;
         body.wakeReference = rb.getWorldTransform().getOrigin();
     }
 }

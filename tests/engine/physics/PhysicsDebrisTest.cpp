@@ -184,17 +184,6 @@ TEST_F(PhysicsDebrisTest, TheFreezingLeavesNothingHanging) {
              StepSeconds(0.2f);
              EXPECT_EQ(frozen(), 1);
          }},
-        {"a cube resting on a settling one freezes only after it",
-         [&] {
-             SceneObject* below = cube({6.0f, 0.5f, 0.0f});
-             Body(below).SetFreezeWhenCalm(false);
-             cube({6.0f, 1.5f, 0.0f});
-             StepSeconds(1.0f);
-             EXPECT_EQ(frozen(), 0);  // calm, but what holds it up is live and awake
-             StepSeconds(2.5f);
-             ASSERT_TRUE(Body(below).IsSleeping());
-             EXPECT_EQ(frozen(), 1);  // asleep, its support counts as at rest
-         }},
         {"a frozen cube whose support is shot away falls",
          [&] {
              SceneObject* resting = cube({-1.5f, 4.5f, 0.0f});
