@@ -3,6 +3,9 @@
 #include "engine/content/ContentTypes.h"
 #include "game/destruction/DestructionContent.h"
 #include "game/flow/GameEventSystem.h"
+#include "game/flow/GameStart.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelsController.h"
 #include "game/progression/ProgressionContent.h"
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
@@ -13,6 +16,9 @@ namespace cubeshot {
 
 void RegisterGameContent(engine::ContentTypes& types) {
     types.RegisterComponent<GameEventSystem>("GameEventSystem");
+    types.RegisterComponent<GameStart>("GameStart");
+    types.RegisterComponent<LevelsController>("LevelsController");
+    types.RegisterComponent<Level>("Level");
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);

@@ -15,9 +15,8 @@ namespace cubeshot {
 /// game screen that asked may be gone. The callback therefore carries a liveness handle of its
 /// target and does nothing once the target is dead:
 ///
-///     adController->TryShowRewarded(RewardedViewed(engine::Ref<UpgradeShopView>(this),
-///                                                  [this](bool earned) { OnRewarded(earned); }),
-///                                   "upgrade");
+///     adController->TryShowRewarded(RewardedViewed(this, [this](bool earned) { OnRewarded(earned); }),
+///                                   "upgrade");  // this: a component, held as an engine::Ref
 ///     // a plain object held by std::shared_ptr passes its weak_ptr instead:
 ///     RewardedViewed(weak_from_this(), [this](bool earned) { ... })
 ///
@@ -31,6 +30,10 @@ public:
     template <class T, class F>
     AdCallback(engine::Ref<T> target, F action)
         : alive_([target] { return target.IsAlive(); }), action_(std::move(action)) {}
+
+    /// `target` is a world-owned object (a component): `RewardedViewed(this, ...)`.
+    template <class T, class F, class = std::enable_if_t<std::is_base_of_v<engine::Object, T>>>
+    AdCallback(T* target, F action) : AdCallback(engine::Ref<T>(target), std::move(action)) {}
 
     template <class T, class F>
     AdCallback(std::weak_ptr<T> target, F action)

@@ -65,6 +65,8 @@ void AdController::OnDestroy() {
 }
 
 bool AdController::AdsInitialized() const {
+    // Before Setup no result could be heard: a shown ad would leave the controller showing.
+    if (!subscription_.active) return false;
     const auto* manager = adsManager.Get();
     return manager != nullptr && manager->IsAdsInitialized();
 }

@@ -23,6 +23,11 @@ namespace cubeshot {
 /// comes before the request returns. While an ad is on screen both kinds of request are
 /// refused: the call returns false and its callback is never called.
 ///
+/// A result frees the controller before its callback runs, so the callback may ask for the next
+/// ad; an SDK that fails inside the show call leaves the controller idle. After `PrecacheAd`
+/// or `SetCanCallToAd(true)` during a show, a new request first answers the one it replaces
+/// (false, or the interstitial's call).
+///
 /// Callbacks carry a liveness handle of their requester (AdCallback): a result that arrives
 /// after the requester died does nothing. When the controller itself is destroyed with a
 /// request in flight, that request is dropped with the warning "Ad result dropped: AdController
@@ -53,7 +58,8 @@ public:
     void PrecacheAd();
     void SetCanCallToAd(bool canCall);
 
-    /// True when the ads are initialised and a rewarded video (an interstitial) is loaded.
+    /// True when the controller is set up, the ads are initialised and a rewarded video (an
+    /// interstitial) is loaded. Before `Setup` every request fails at once.
     bool IsRewardedAdReady() const;
     bool IsInterstitialReady() const;
 
@@ -72,6 +78,7 @@ public:
         v.Field("adUnitIds", adUnitIds);
         v.Field("adsManager", adsManager);
     }
+    void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
 
     /// The three ad unit ids (a setting, never code).
     std::shared_ptr<AdUnitIds> adUnitIds;

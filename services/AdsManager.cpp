@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AdNetwork.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 
 namespace cubeshot {
 
@@ -13,6 +14,15 @@ engine::AdNetwork* AdsManager::Network() const {
 bool AdsManager::IsAdsInitialized() const {
     const auto* network = Network();
     return network != nullptr && network->IsInitialized();
+}
+
+void AdsManager::Awake() {
+    if (!simulation || !HasWorld()) return;
+    auto* network = GetWorld().GetSystem<engine::SimulatedAdNetwork>();
+    if (network == nullptr) return;
+    engine::SimulatedAdSettings settings = simulation->settings;
+    settings.autoClose = network->Settings().autoClose;
+    network->SetSettings(settings);
 }
 
 void AdsManager::Start() {

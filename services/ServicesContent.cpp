@@ -4,14 +4,22 @@
 #include "services/AdController.h"
 #include "services/AdUnitIds.h"
 #include "services/AdsManager.h"
+#include "services/Advertisement.h"
 #include "services/MobileNotificationsComponent.h"
+#include "services/SimulatedAdConfig.h"
+#include "services/SimulatedAdPanel.h"
+#include "services/SimulatedHapticsMarker.h"
 
 namespace cubeshot {
 
 void RegisterServicesContent(engine::ContentTypes& types) {
     types.RegisterAsset<AdUnitIds>("AdUnitIds");
+    types.RegisterAsset<SimulatedAdConfig>("SimulatedAdConfig");
     types.RegisterComponent<AdsManager>("AdsManager");
     types.RegisterComponent<AdController>("AdController");
+    types.RegisterComponent<Advertisement>("Advertisement");
+    types.RegisterComponent<SimulatedAdPanel>("SimulatedAdPanel");
+    types.RegisterComponent<SimulatedHapticsMarker>("SimulatedHapticsMarker");
     types.RegisterComponent<MobileNotificationsComponent>("MobileNotificationsComponent");
 }
 

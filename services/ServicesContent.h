@@ -6,7 +6,8 @@ class ContentTypes;
 
 namespace cubeshot {
 
-/// Registers the services' component and asset types (advertising, local notifications) by name.
+/// Registers the services' component and asset types (advertising, the simulated SDKs' faces,
+/// local notifications) by name.
 void RegisterServicesContent(engine::ContentTypes& types);
 
 }  // namespace cubeshot

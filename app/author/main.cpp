@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/author/LevelCommand.h"
 #include "app/author/VoxelizeCommand.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,37 @@ int main(int argc, char** argv) {
         ->add_option("--exclude-color", options.excludeColors, "Drop pixels of this colour, R,G,B (0-255)")
         ->type_size(1)
         ->allow_extra_args(false);
+
+    cubeshot::LevelOptions level;
+    CLI::App* levelCommand = app.add_subcommand("level", "Write a level scene from a picture");
+    levelCommand->add_option("PICTURE", level.picture, "The picture (PNG, ...)")->required();
+    levelCommand->add_option("--name", level.name, "The scene's name (scenes/NAME.json)")->required();
+    levelCommand->add_option("--content-dir", level.contentDir, "The content folder (default: the game's)");
+    levelCommand->add_option("--target-percent", level.targetPercent, "Share of cubes to knock loose to win")
+        ->capture_default_str();
+    levelCommand->add_option("--ammo-delay", level.ammoDelay, "Seconds from the last round to the loss")
+        ->capture_default_str();
+    levelCommand->add_option("--cube-cost", level.cubeCost, "Money a cube pays in a hole")
+        ->capture_default_str();
+    levelCommand->add_option("--health", level.cubeHealth, "Health of every cube")->capture_default_str();
+    levelCommand->add_option("--holes", level.holes, "Holes in the row under the sculpture (1-8)")
+        ->capture_default_str();
+    levelCommand
+        ->add_option("--hole-margin", level.holeMargin, "How far the row reaches beyond the sculpture")
+        ->capture_default_str();
+    levelCommand->add_flag("--exclude-white", level.filters.excludeWhite, "Drop opaque white pixels");
+    levelCommand->add_flag("--exclude-black", level.filters.excludeBlack, "Drop opaque black pixels");
+    levelCommand
+        ->add_option("--alpha-threshold", level.filters.alphaThreshold,
+                     "Alpha (0-255) under which pixels drop")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 255));
+    levelCommand
+        ->add_option("--exclude-color", level.filters.excludeColors, "Drop pixels of this colour, R,G,B")
+        ->type_size(1)
+        ->allow_extra_args(false);
+    levelCommand->add_flag("--force", level.force, "Replace an existing scene");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -31,5 +63,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cubeshot-author: %s\n\n%s", e.what(), app.help().c_str());
         return 2;
     }
+    if (*levelCommand) return cubeshot::RunLevel(level, stdout, stderr);
     return cubeshot::RunVoxelize(options, stdout, stderr);
 }

@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/platform/AppEnvironment.h"
+#include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/platform/SimulatedHaptics.h"
 #include "engine/platform/SimulatedNotificationTray.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
@@ -35,6 +37,8 @@ GameBootstrap::GameBootstrap(const BootstrapOptions& options)
     environment_ = &world_->AddSystem<engine::AppEnvironment>(
         options.dataDir.empty() ? engine::DataFolder::Default() : engine::DataFolder(options.dataDir));
     SLComponent::Configure({environment_->SharedDataFolder(), environment_->SharedPreferences()});
+    ads_ = &world_->AddSystem<engine::SimulatedAdNetwork>(*world_);
+    world_->AddSystem<engine::SimulatedHaptics>();
     world_->AddSystem<engine::SimulatedNotificationTray>();
     DM::SetEnabledByHost(options.debugMenu);
     content_ = &world_->AddSystem<engine::ContentLibrary>(options.contentDir.empty()

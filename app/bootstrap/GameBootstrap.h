@@ -10,6 +10,7 @@ class AppEnvironment;
 class ContentLibrary;
 class ContentTypes;
 class SceneManager;
+class SimulatedAdNetwork;
 class World;
 }  // namespace engine
 
@@ -31,8 +32,9 @@ struct BootstrapOptions {
 
 /// Builds what every host needs before the first frame, in this order: the world with its seeded
 /// generator, the application environment (data folder, preference store), the save service
-/// pointed at them, the simulated notification tray, the content library with every type
-/// registered, and the scene manager; the debug menu's availability follows `debugMenu`.
+/// pointed at them, the simulated platform services (ad network, haptics, notification tray),
+/// the content library with every type registered, and the scene manager; the debug menu's
+/// availability follows `debugMenu`.
 /// The headless host, the window host, the bot and the whole-game tests all start here.
 ///
 /// Destroying it tears the world down and then clears the static access points (registry, save
@@ -49,6 +51,9 @@ public:
     engine::AppEnvironment& Environment() { return *environment_; }
     engine::ContentLibrary& Content() { return *content_; }
     engine::SceneManager& Scenes() { return *scenes_; }
+    /// The simulated ad network. A window host turns its `autoClose` off, so that an ad stays on
+    /// screen until the player closes its panel.
+    engine::SimulatedAdNetwork& Ads() { return *ads_; }
 
     /// Loads `name` replacing the current scene; false (with the content error logged) when it
     /// cannot be loaded.
@@ -62,6 +67,7 @@ private:
     engine::AppEnvironment* environment_ = nullptr;
     engine::ContentLibrary* content_ = nullptr;
     engine::SceneManager* scenes_ = nullptr;
+    engine::SimulatedAdNetwork* ads_ = nullptr;
 };
 
 }  // namespace cubeshot

@@ -8,11 +8,14 @@
 
 #include <fmt/format.h>
 
+#include "app/bootstrap/AutoPlayer.h"
 #include "app/bootstrap/GameBootstrap.h"
+#include "app/bootstrap/ScreenKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/AppEnvironment.h"
 #include "engine/platform/FileIo.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Screen.h"
@@ -70,6 +73,9 @@ WindowHost::WindowHost(engine::World& world, engine::Window& window, engine::GlR
     const auto& inset = options_.safeArea;
     screen.SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (world_.GetSystem<FixedStepTimer>() == nullptr) world_.AddSystem<FixedStepTimer>();
+    if (options_.autoplay > 0)
+        bot_ = std::make_unique<AutoPlayer>(
+            world_, AutoPlayer::Options{options_.autoplay, options_.botRewards}, stdout);
 }
 
 void WindowHost::SetPaused(bool paused) {
@@ -123,6 +129,8 @@ void WindowHost::Handle(const engine::WindowEvent& event) {
             if (event.key == Key::F12) screenshotRequested_ = true;
             if (event.key == Key::F1) DM::ToggleMenu(world_);
             if (event.key == Key::Backspace) DM::EraseText(world_);
+            if (event.key == Key::Enter) ScreenKeys::PressMainButton();
+            if (event.key == Key::R) ScreenKeys::PressRestart();
             SetFingerKey(event.key, true);
             break;
         case Kind::KeyUp:
@@ -150,6 +158,8 @@ void WindowHost::Handle(const engine::WindowEvent& event) {
     }
 }
 
+WindowHost::~WindowHost() = default;
+
 bool WindowHost::RunFrame() {
     if (ended_) return false;
     window_.PollEvents(events_);
@@ -172,6 +182,7 @@ bool WindowHost::RunFrame() {
         renderer_.SetDrawing(i + 1 == steps);
         const auto started = SteadyClock::now();
         if (timer != nullptr) timer->lastFixedEnd = started;
+        if (bot_) bot_->Update();
         world_.Step(static_cast<float>(FramePacer::kStep));
         if (timer != nullptr) physicsMs += Milliseconds(started, timer->lastFixedEnd);
     }
@@ -192,6 +203,7 @@ bool WindowHost::RunFrame() {
     }
     window_.SwapBuffers();
     if (options_.frames > 0 && framesShown_ >= options_.frames) finished = true;
+    if (bot_ && bot_->Done()) finished = true;
     if (finished) {
         End();
         return false;
@@ -241,6 +253,10 @@ int RunWindowed(const WindowOptions& options) {
         return 1;
     }
     GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
+    // In the window an ad stays on screen until the player closes its panel.
+    auto adSettings = game.Ads().Settings();
+    adSettings.autoClose = false;
+    game.Ads().SetSettings(adSettings);
     engine::World& world = game.World();
     auto& renderer = world.AddSystem<engine::GlRenderer>(world, engine::GlRenderer::Options{options.samples});
     if (auto ready = renderer.Init(); !ready) {
@@ -252,8 +268,6 @@ int RunWindowed(const WindowOptions& options) {
     engine::Screen::Of(world).SetSize(window.Value()->width(), window.Value()->height());
     const std::string scene = options.scene.empty() ? GameBootstrap::kStartScene : options.scene;
     if (!game.LoadScene(scene)) return 1;
-    // Until the start-up component exists, the host loads the records itself.
-    if (auto* localDb = world.FindObjectOfType<LocalDb>()) localDb->InitData();
 
     WindowHost host(world, *window.Value(), renderer, options);
     return host.Run();

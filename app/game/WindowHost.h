@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class World;
 }  // namespace engine
 
 namespace cubeshot {
+
+class AutoPlayer;
 
 struct WindowOptions {
     std::uint32_t seed = 1;
@@ -38,6 +41,9 @@ struct WindowOptions {
     int samples = 4;
     /// Makes the developer menu available: F1 opens and closes it, typed text goes to its fields.
     bool debugMenu = false;
+    /// Levels for the bot to play in the window (0: the player plays), and its reward choice.
+    int autoplay = 0;
+    bool botRewards = false;
 };
 
 /// Runs the game in a window: the shared bootstrap, the OpenGL renderer, the scene, then the
@@ -51,9 +57,11 @@ int RunWindowed(const WindowOptions& options);
 ///      the frame-time overlay (`FrameTimeOverlay`), F12 saves a screenshot into the data folder;
 ///      holding 1, 2 or 3 adds that many simulated fingers to the touch count (multi-finger
 ///      gestures on the desktop); F1, Backspace and typed text go to the debug menu (which
-///      ignores them unless it is available);
-///   2. the fixed steps of 1/60 s that are due (`FramePacer`); only the last one draws;
-///   3. the screenshot of `screenshotAt`, then the swap.
+///      ignores them unless it is available); Enter (or Space) presses the screen's main
+///      button and R restarts the level (`ScreenKeys`);
+///   2. the bot's turn, when it plays (`AutoPlayer`);
+///   3. the fixed steps of 1/60 s that are due (`FramePacer`); only the last one draws;
+///   4. the screenshot of `screenshotAt`, then the swap.
 /// When no step is due it sleeps instead, which caps the loop at 60 frames a second.
 class WindowHost {
 public:
@@ -66,6 +74,7 @@ public:
 
     WindowHost(engine::World& world, engine::Window& window, engine::GlRenderer& renderer,
                const WindowOptions& options, Clock clock = Clock::Real());
+    ~WindowHost();
 
     /// False once the run has ended (pause and quit sent).
     bool RunFrame();
@@ -100,6 +109,7 @@ private:
     bool screenshotRequested_ = false;
     int heldFingerKeys_ = 0;  ///< bit i: the key of i + 1 extra fingers is held
     double lastFrameStart_ = -1.0;
+    std::unique_ptr<AutoPlayer> bot_;
 };
 
 }  // namespace cubeshot

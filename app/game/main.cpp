@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/game/HeadlessHost.h"
+#include "app/game/PictureLevel.h"
 #include "app/game/WindowHost.h"
 
 namespace {
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
                    "Folder of the authored content (default: the one beside the executable)");
     app.add_option("--size", size, "Window size in pixels, WxH (default 540x960)");
     app.add_option("--scene", window.scene, "Scene to load instead of the start scene");
+    app.add_option("--autoplay", options.autoplay, "Let the bot play N levels from the player's save")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--bot-rewards", options.botRewards, "The bot takes the reward paths");
     app.add_option("--screenshot", window.screenshot, "Write frame --screenshot-at as a PNG here and stop");
     app.add_option("--screenshot-at", window.screenshotAt, "Frame of the screenshot, from 1 (default 1)")
         ->check(CLI::PositiveNumber);
@@ -48,6 +52,8 @@ int main(int argc, char** argv) {
     app.add_option("--samples", window.samples, "Multisampling samples (default 4; 1 for none)")
         ->check(CLI::Range(1, 16));
     app.add_flag("--debug-menu", options.debugMenu, "Make the developer menu available");
+    std::string picture;
+    app.add_option("--picture", picture, "Play a PNG picture as a level at once (the save is not touched)");
     try {
         app.parse(argc, argv);
         if (!ParseSize(size, window.width, window.height))
@@ -58,12 +64,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n\n%s", e.what(), app.help().c_str());
         return 2;
     }
+    options.scene = window.scene;
+    // Held until the run ends: the copy of the content and the throw-away data folder.
+    std::unique_ptr<cubeshot::PictureLevel> pictureLevel;
+    if (!picture.empty()) {
+        pictureLevel = cubeshot::PictureLevel::Prepare(picture, options.contentDir, stderr);
+        if (!pictureLevel) return 2;
+        options.contentDir = pictureLevel->ContentDir();
+        options.dataDir = pictureLevel->DataDir();
+    }
     if (headless) return cubeshot::RunHeadless(options);
 
     window.seed = options.seed;
     window.dataDir = options.dataDir;
     window.contentDir = options.contentDir;
     window.debugMenu = options.debugMenu;
+    window.autoplay = options.autoplay;
+    window.botRewards = options.botRewards;
     window.frames = app.count("--frames") > 0 ? options.frames : 0;
     window.lockstep = !window.screenshot.empty();
     if (safeArea.size() == 4) window.safeArea = {safeArea[0], safeArea[1], safeArea[2], safeArea[3]};

@@ -61,7 +61,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 void SceneManager::EndOfFrame() {
     while (!pending_.empty()) {
         auto operation = pending_.front();
-        if (!operation->built_) return;
+        if (!operation->built_ && !waitForLoads_) return;
         if (operation->worker_.joinable()) operation->worker_.join();
         std::vector<std::shared_ptr<SceneObject>> roots;
         {

@@ -32,12 +32,18 @@ public:
     /// Activates the pending loads that are ready (the world calls this at the end of a frame).
     void EndOfFrame() override;
 
+    /// When on, the end of a frame waits for the background loads started so far, so a load
+    /// is always ready at the end of the frame that started it: the game then runs the same
+    /// frames whatever the machine's speed (seeded runs, the bot, tests). Off by default.
+    void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
+
 private:
     void Activate(const std::string& name, std::vector<std::shared_ptr<SceneObject>> roots);
 
     World& world_;
     ContentLibrary& content_;
     std::deque<std::shared_ptr<SceneLoadOperation>> pending_;
+    bool waitForLoads_ = false;
 };
 
 }  // namespace engine

@@ -39,4 +39,11 @@ void Random::InsideUnitSphere(float& x, float& y, float& z) {
     } while (x * x + y * y + z * z > 1.0f);
 }
 
+void Random::InsideUnitCircle(float& x, float& y) {
+    do {
+        x = Range(-1.0f, 1.0f);
+        y = Range(-1.0f, 1.0f);
+    } while (x * x + y * y > 1.0f);
+}
+
 }  // namespace engine

@@ -21,6 +21,8 @@ public:
     float Value();
     /// A point inside the unit sphere.
     void InsideUnitSphere(float& x, float& y, float& z);
+    /// A point inside the unit circle (uniform over its area).
+    void InsideUnitCircle(float& x, float& y);
 
     std::mt19937& Engine() { return engine_; }
 

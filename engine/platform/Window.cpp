@@ -40,6 +40,12 @@ WindowEvent::Key KeyOf(SDL_Keycode key) {
             return WindowEvent::Key::ExtraFinger2;
         case SDLK_3:
             return WindowEvent::Key::ExtraFinger3;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return WindowEvent::Key::Enter;
+        case SDLK_r:
+            return WindowEvent::Key::R;
         default:
             return WindowEvent::Key::Other;
     }

@@ -29,7 +29,19 @@ struct WindowEvent {
         Text,     ///< `text`: UTF-8 typed on the keyboard
     };
     /// The keys the host reads; `ExtraFinger1` to `3` are the digit keys 1 to 3.
-    enum class Key : std::uint8_t { Other, Escape, F3, F12, F1, Backspace, ExtraFinger1, ExtraFinger2, ExtraFinger3 };
+    enum class Key : std::uint8_t {
+        Other,
+        Escape,
+        F3,
+        F12,
+        F1,
+        Backspace,
+        ExtraFinger1,
+        ExtraFinger2,
+        ExtraFinger3,
+        Enter,
+        R
+    };
 
     Kind kind = Kind::Quit;
     Key key = Key::Other;

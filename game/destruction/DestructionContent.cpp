@@ -6,6 +6,7 @@
 #include "game/destruction/CubeHole.h"
 #include "game/destruction/CubeHoleManager.h"
 #include "game/destruction/DestructionController.h"
+#include "game/destruction/SculptureAuthoring.h"
 #include "game/destruction/IncomeView.h"
 #include "game/destruction/Money.h"
 #include "game/destruction/SignalBox.h"
@@ -16,6 +17,7 @@ void RegisterDestructionContent(engine::ContentTypes& types) {
     types.RegisterAsset<CubeConfig>("CubeConfig");
     types.RegisterComponent<Cube>("Cube");
     types.RegisterComponent<DestructionController>("DestructionController");
+    types.RegisterComponent<SculptureAuthoring>("SculptureAuthoring");
     types.RegisterComponent<SignalBox>("SignalBox");
     types.RegisterComponent<CubeHole>("CubeHole");
     types.RegisterComponent<CubeHoleManager>("CubeHoleManager");

@@ -3,6 +3,7 @@
 #include "engine/content/ContentTypes.h"
 #include "game/progression/SkinConfig.h"
 #include "game/progression/SkinsController.h"
+#include "game/progression/Tutorial.h"
 #include "game/progression/UpgradeData.h"
 #include "game/progression/WeaponUpgradeConfig.h"
 
@@ -11,6 +12,7 @@ namespace cubeshot {
 void RegisterProgressionContent(engine::ContentTypes& types) {
     types.RegisterAsset<SkinConfig>("SkinConfig");
     types.RegisterComponent<SkinsController>("SkinsController");
+    types.RegisterComponent<Tutorial>("Tutorial");
     types.RegisterAsset<BulletDamageUpgradeData>("BulletDamageUpgradeData");
     types.RegisterAsset<BulletRadiusUpgradeData>("BulletRadiusUpgradeData");
     types.RegisterAsset<WeaponAmmoUpgradeData>("WeaponAmmoUpgradeData");

@@ -1,6 +1,7 @@
 #include "game/progression/SkinsController.h"
 
 #include "framework/MC.h"
+#include "game/flow/GameEventSystem.h"
 
 namespace cubeshot {
 
@@ -10,6 +11,17 @@ void SkinsController::Awake() {
 
 void SkinsController::Setup() {
     playerDb.Find(this, true);
+    if (auto* old = eventSystem.Get()) old->LevelCompleteWithResultCallback.Unsubscribe(this, &SkinsController::CheckGenerateSkin);
+    MC::Instance().GetSingleComponent(this, eventSystem, true);
+    if (auto* bus = eventSystem.Get()) bus->LevelCompleteWithResultCallback.Subscribe(this, &SkinsController::CheckGenerateSkin);
+}
+
+void SkinsController::OnDestroy() {
+    if (auto* bus = eventSystem.Get()) bus->LevelCompleteWithResultCallback.Unsubscribe(this, &SkinsController::CheckGenerateSkin);
+}
+
+void SkinsController::CheckGenerateSkin() {
+    if (auto* bus = eventSystem.Get()) bus->HandleMoveToResult();
 }
 
 engine::Ref<engine::SceneObject> SkinsController::GetCurrentSkinTemplate() const {

@@ -51,6 +51,8 @@ public:
     const WeaponConfig& Config() const { return config; }
     float CameraFocusRadius() const { return cameraFocusRadius; }
     bool IsShooting() const { return isShooting; }
+    /// Where bullets leave the weapon; none when the weapon has no anchor.
+    const engine::Transform* BulletReleaseAnchor() const { return bulletReleaseAnchor.Get(); }
     /// The manager clears the trigger directly when it resets the weapon.
     void SetIsShooting(bool shooting) { isShooting = shooting; }
 

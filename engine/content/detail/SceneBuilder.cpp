@@ -283,7 +283,11 @@ bool SceneBuilder::BuildComponent(SceneObject& object, const Json& node, const s
         Fail(path, "the component could not be added");
         return false;
     }
-    if (const auto fields = node.find("fields"); fields != node.end()) {
+    // A component without "fields" is read as one with none, so its after-deserialize hook runs too.
+    static const Json kNoFields = Json::object();
+    const auto found = node.find("fields");
+    {
+        const Json* fields = found != node.end() ? &*found : &kNoFields;
         JsonFieldReader::Options options;
         options.rejectUnknownMembers = true;
         options.resolver = &resolver_;

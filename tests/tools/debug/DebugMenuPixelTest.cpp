@@ -46,6 +46,8 @@ TEST(DebugMenuPixelTest, TheOpenMenuCoversTheScreenAndClosingRestoresTheFrame) {
                 ++count;
         return count;
     };
+    // The start-up loads the first level at the end of the first frame; let it settle.
+    for (int i = 0; i < 10; ++i) frame();
     const auto closed = frame();
     ASSERT_EQ(closed.size(), 108u * 192u * 3u);
 

@@ -1,0 +1,200 @@
+#include "app/bootstrap/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/PointerInput.h"
+#include "framework/MC.h"
+#include "game/destruction/Cube.h"
+#include "game/destruction/DestructionController.h"
+#include "game/flow/GameEventSystem.h"
+#include "game/weapons/CrosshairController.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponManager.h"
+#include "persistence/LevelsDb.h"
+#include "persistence/PlayerDb.h"
+
+namespace cubeshot {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// A finger moves at most this many pixels a frame: fast, but a drag, not a jump.
+constexpr float kMaxStep = 24.0f;
+// A click comes after a moment's look at the screen.
+constexpr float kClickDelay = 0.5f;
+// A target that is not hit within this time is given up.
+constexpr float kTargetPatience = 1.5f;
+
+}  // namespace
+
+template <class T>
+T* AutoPlayer::Find() const {
+    T* found = nullptr;
+    MC::Instance().GetSingleComponent(this, found, false);
+    return found;
+}
+
+AutoPlayer::AutoPlayer(engine::World& world, Options options, std::FILE* out)
+    : world_(world), options_(options), out_(out) {}
+
+void AutoPlayer::Click(int clickType) {
+    if (auto* bus = Find<GameEventSystem>()) bus->HandleClickType(static_cast<ClickType>(clickType));
+    stateTime_ = 0.0f;
+}
+
+void AutoPlayer::Update() {
+    auto* bus = Find<GameEventSystem>();
+    if (bus == nullptr) return;
+    if (!listening_) {
+        bus->PlayerShooted.Subscribe([this](engine::Vector3) { ++shots_; });
+        listening_ = true;
+    }
+    const GameState state = bus->CurrentGameState();
+    if (state != lastState_) {
+        auto* player = Find<PlayerDb>();
+        if (state == GameState::Game && lastState_ != GameState::LoseResult) {
+            shots_ = 0;
+            playTime_ = 0.0f;
+            givenUp_.clear();
+            if (auto* levels = Find<LevelsDb>()) levelNumber_ = levels->currentLevel + 1;
+            moneyAtStart_ = player != nullptr ? player->moneyAmount.Value() : 0;
+        }
+        if (state == GameState::WinResult) Report(true);
+        if (state == GameState::LoseResult) Report(false);
+        lastState_ = state;
+        stateTime_ = 0.0f;
+    }
+    stateTime_ += kFrame;
+
+    switch (state) {
+        case GameState::MainMenu:
+            if (!Done() && stateTime_ >= kClickDelay) Click(static_cast<int>(ClickType::StartLevel));
+            break;
+        case GameState::Game:
+            playTime_ += kFrame;
+            Play();
+            break;
+        case GameState::WinResult:
+            // The next scene loads in the background; the click switches it in.
+            if (!Done() && stateTime_ >= kClickDelay &&
+                bus->CurrentLevelLoadingState() == LevelLoadingState::Loaded)
+                Click(static_cast<int>(ClickType::GoToMainMenu));
+            break;
+        case GameState::LoseResult:
+            if (!Done() && stateTime_ >= kClickDelay) Click(static_cast<int>(ClickType::GoToMainMenu));
+            break;
+        case GameState::Initialization:
+            break;
+    }
+    if (state != GameState::Game && pressed_) {
+        engine::PointerInput::Of(world_).Release(0, finger_);
+        pressed_ = false;
+    }
+}
+
+void AutoPlayer::PickTarget() {
+    target_ = {};
+    targetTime_ = 0.0f;
+    auto* controller = Find<DestructionController>();
+    engine::Camera* camera = engine::Camera::Main(world_);
+    auto* crosshair = Find<CrosshairController>();
+    if (controller == nullptr || camera == nullptr || crosshair == nullptr) return;
+    const engine::Vector3 aim = camera->WorldToScreenPoint(crosshair->GetCrosshairWorldPosition());
+    // The nearest few intact cubes on screen, one of them at random: a player sweeps over the
+    // sculpture rather than boring one tunnel.
+    std::vector<std::pair<float, Cube*>> near;
+    for (const auto& ref : controller->AllCubes()) {
+        Cube* cube = ref.Get();
+        if (cube == nullptr || !cube->CanHitting() || !cube->GetSceneObject().ActiveInHierarchy() ||
+            givenUp_.contains(cube->GetSceneObject().GetInstanceID()))
+            continue;
+        const engine::Vector3 screen = camera->WorldToScreenPoint(cube->GetTransform().position());
+        const float d = glm::length(engine::Vector2(screen) - engine::Vector2(aim));
+        near.emplace_back(d, cube);
+    }
+    if (near.empty()) return;
+    const std::size_t keep = std::min<std::size_t>(near.size(), 6);
+    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int pick = world_.GetRandom().Range(0, static_cast<int>(keep));
+    target_ = engine::Ref<Cube>(near[static_cast<std::size_t>(pick)].second);
+}
+
+engine::Vector3 AutoPlayer::AimPointFor(const Cube& cube) const {
+    const engine::Vector3 centre = cube.GetTransform().position();
+    auto* manager = Find<WeaponManager>();
+    const Weapon* weapon = manager != nullptr ? manager->CurrentWeapon() : nullptr;
+    if (weapon == nullptr || weapon->BulletReleaseAnchor() == nullptr) return centre;
+    // The weapon turns its pivot towards the aim point, and the bullet leaves the muzzle along
+    // that direction: aim along the muzzle's line to the cube, as far out as the cube.
+    const engine::Vector3 pivot = weapon->GetTransform().position();
+    const engine::Vector3 muzzle = weapon->BulletReleaseAnchor()->position();
+    const engine::Vector3 towards = centre - muzzle;
+    const float length = glm::length(towards);
+    if (length < 1e-3f) return centre;
+    return pivot + towards / length * glm::length(centre - pivot);
+}
+
+void AutoPlayer::Play() {
+    auto& pointer = engine::PointerInput::Of(world_);
+    auto* player = Find<PlayerDb>();
+    const bool hasAmmo = player != nullptr && player->currentAmmo.Value() > 0;
+    Cube* cube = target_.Get();
+    targetTime_ += kFrame;
+    if (cube != nullptr && cube->CanHitting() && targetTime_ > kTargetPatience)
+        givenUp_.insert(cube->GetSceneObject().GetInstanceID());
+    if (cube == nullptr || !cube->CanHitting() || targetTime_ > kTargetPatience) {
+        PickTarget();
+        cube = target_.Get();
+    }
+    engine::Camera* camera = engine::Camera::Main(world_);
+    auto* crosshair = Find<CrosshairController>();
+    if (!hasAmmo || cube == nullptr || camera == nullptr || crosshair == nullptr) {
+        if (pressed_) pointer.Release(0, finger_);
+        pressed_ = false;
+        return;
+    }
+    const engine::Screen& screen = engine::Screen::Of(world_);
+    const engine::Vector2 centre{static_cast<float>(screen.width()) * 0.5f,
+                                 static_cast<float>(screen.height()) * 0.4f};
+    if (!pressed_) {
+        finger_ = centre;
+        pointer.Press(0, finger_);
+        pressed_ = true;
+        return;
+    }
+    const engine::Vector2 aim(camera->WorldToScreenPoint(crosshair->GetCrosshairWorldPosition()));
+    const engine::Vector2 goal(camera->WorldToScreenPoint(AimPointFor(*cube)));
+    engine::Vector2 step = (goal - aim) / std::max(crosshair->dragSpeed, 0.01f);
+    const float length = glm::length(step);
+    if (length > kMaxStep) step *= kMaxStep / length;
+    const engine::Vector2 next = finger_ + step;
+    // A finger at the screen's edge lifts and comes down again in the middle.
+    if (next.x < 1.0f || next.y < 1.0f || next.x > static_cast<float>(screen.width()) - 1.0f ||
+        next.y > static_cast<float>(screen.height()) - 1.0f) {
+        pointer.Release(0, finger_);
+        pressed_ = false;
+        return;
+    }
+    finger_ = next;
+    pointer.Move(0, finger_);
+}
+
+void AutoPlayer::Report(bool won) {
+    ++played_;
+    if (won) ++wins_;
+    auto* player = Find<PlayerDb>();
+    const std::int32_t money = player != nullptr ? player->moneyAmount.Value() : 0;
+    std::fprintf(out_, "level %d scene %s result %s shots %d money %d time %.1f\n", levelNumber_,
+                 world_.ActiveScene().name.c_str(), won ? "win" : "lose", shots_, money, playTime_);
+    std::fflush(out_);
+    (void)moneyAtStart_;
+}
+
+}  // namespace cubeshot
