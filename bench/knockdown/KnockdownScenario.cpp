@@ -29,6 +29,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Bullet.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/ObjectPooler.h"
@@ -36,7 +37,8 @@
 #include "game/destruction/DestructionController.h"
 #include "game/weapons/Bullet.h"
 
-// Every heap allocation of the process is counted, so that the steady state can show none.
+// Every heap allocation of the process (Bullet's too) is counted, so that the steady state can
+// show none.
 namespace {
 std::atomic<long long> gAllocations{0};
 }
@@ -52,6 +54,17 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+
+namespace {
+// Bullet allocates through its own hooks, past operator new.
+void* CountedBulletAlloc(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void BulletFree(void* memory) {
+    std::free(memory);
+}
+}  // namespace
 
 namespace {
 
@@ -101,6 +114,7 @@ struct Run {
     int hanging = 0;               ///< fell more than 0.5 once everything was woken
     int moved = 0;                 ///< moved more than 0.25 once everything was woken
     double steadyAllocations = 0;  ///< heap allocations per frame once settled
+    double timedAllocations = 0;   ///< heap allocations per timed frame
     int peakLive = 0;
     int shots = 0;  ///< bullets fired (play)
 };
@@ -272,6 +286,7 @@ Run Play(const Weapon& weapon, const Options& options) {
 
     Run run;
     run.frames.reserve(static_cast<std::size_t>(options.frameLimit));
+    const long long allocationsBefore = gAllocations.load();
     float time = 0.0f;
     float lastPull = -1e9f;
     for (int frame = 0; frame < options.frameLimit && !won; ++frame, time += kFrame) {
@@ -307,6 +322,8 @@ Run Play(const Weapon& weapon, const Options& options) {
         run.peakLive = std::max(run.peakLive, physics.Stats().live);
     }
     run.settledFrame = won ? static_cast<int>(run.frames.size()) : -1;  // here: the frame it was won
+    run.timedAllocations = static_cast<double>(gAllocations.load() - allocationsBefore) /
+                           static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
     Finish(level, run, options.frameLimit);
     return run;
 }
@@ -328,6 +345,7 @@ Run KnockDown(int perFrame, bool debrisHandling, const Options& options, int fra
 
     Run run;
     run.frames.reserve(static_cast<std::size_t>(frameLimit));
+    const long long allocationsBefore = gAllocations.load();
     std::size_t next = 0;
     for (int frame = 0; frame < frameLimit; ++frame) {
         const auto start = std::chrono::steady_clock::now();
@@ -349,6 +367,8 @@ Run KnockDown(int perFrame, bool debrisHandling, const Options& options, int fra
             break;
         }
     }
+    run.timedAllocations = static_cast<double>(gAllocations.load() - allocationsBefore) /
+                           static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
     Finish(level, run, 0);
     return run;
 }
@@ -383,9 +403,9 @@ void PrintRun(const char* name, const Run& run) {
     std::printf("peak live %4d\n", run.peakLive);
     std::printf(
         "  %-22s knocked %4d, in holes %4d (%.1f %%), fell out %lld, under the floor %d; woken at the end: "
-        "%d fell > 0.5, %d moved > 0.25; settled frames allocate %.2f times\n",
+        "%d fell > 0.5, %d moved > 0.25; frames allocate %.2f times (settled ones %.2f)\n",
         "", run.knocked, run.swallowed, 100.0 * Share(run), run.fellOut, run.belowFloor, run.hanging,
-        run.moved, run.steadyAllocations);
+        run.moved, run.timedAllocations, run.steadyAllocations);
 }
 
 void PrintLine(const char* scenario, const std::vector<double>& frames) {
@@ -398,6 +418,7 @@ void PrintLine(const char* scenario, const std::vector<double>& frames) {
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
+    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
     bool play = false;
     bool rate = false;
     bool stress = false;

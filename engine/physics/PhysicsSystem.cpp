@@ -211,22 +211,9 @@ constexpr float kLongestRay = 10000.0f;
 // -------------------------------------------------------------------------------------------------
 // Set-up
 
-namespace {
-
-btDefaultCollisionConstructionInfo CollisionPools() {
-    // A heap of loose cubes needs more manifolds and algorithms than Bullet's default pools hold
-    // (4,096 each); past them every new one is a heap allocation in the middle of a step.
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 32768;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
-    return info;
-}
-
-}  // namespace
-
 PhysicsSystem::PhysicsSystem(World& world, Key)
     : world_(world),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<DeferredBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
