@@ -39,44 +39,29 @@ SculptureScene BuildSculptureScene(World& world, const SculptureOptions& options
     SculptureScene scene;
     const float s = options.cubeSize;
 
-    // A floor of tiles of 5 x 5, thick enough that a heavy pile cannot push a cube through; the
-    // holes are missing tiles behind the wall, where the knocked cubes land. Runs of tiles are one
-    // box each: a fast cube could slip through the seam between two boxes.
+    // Floor tiles of 5 x 5, thick enough that a heavy pile cannot push a cube through; the holes
+    // are missing tiles behind the wall, where the knocked cubes land.
     scene.floor = world.CreateObject("Floor");
     const float tile = 5.0f * s;
     const int tilesX = 24;
     const int tilesZ = 12;
-    const int holeRow = 4;
     const float x0 = -tile * tilesX / 2;
     const float z0 = -3.0f * tile;
-    const auto isHole = [](int ix) {
-        return ix == 7 || ix == 8 || ix == 11 || ix == 12 || ix == 15 || ix == 16;
-    };
-    // Tiles [fromX, toX) x [fromZ, toZ) as one box.
-    const auto addTiles = [&](int fromX, int toX, int fromZ, int toZ) {
-        const Vector3 size(static_cast<float>(toX - fromX) * tile, tile,
-                           static_cast<float>(toZ - fromZ) * tile);
-        const Vector3 centre(x0 + 0.5f * static_cast<float>(fromX + toX) * tile, -0.5f * tile,
-                             z0 + 0.5f * static_cast<float>(fromZ + toZ) * tile);
-        AddBox(world, "Tile", &scene.floor->GetTransform(), centre, size, options.floorLayer);
-    };
-    addTiles(0, tilesX, 0, holeRow);
-    addTiles(0, tilesX, holeRow + 1, tilesZ);
-    for (int ix = 0; ix < tilesX;) {
-        if (isHole(ix)) {
-            const Vector3 centre(x0 + (ix + 0.5f) * tile, -0.5f * tile, z0 + (holeRow + 0.5f) * tile);
+    for (int ix = 0; ix < tilesX; ++ix) {
+        for (int iz = 0; iz < tilesZ; ++iz) {
+            const Vector3 centre(x0 + (ix + 0.5f) * tile, -0.5f * tile, z0 + (iz + 0.5f) * tile);
+            const bool hole = iz == 4 && (ix == 7 || ix == 8 || ix == 11 || ix == 12 || ix == 15 || ix == 16);
+            if (!hole) {
+                AddBox(world, "Tile", &scene.floor->GetTransform(), centre, Vector3(tile),
+                       options.floorLayer);
+                continue;
+            }
             SceneObject* trigger = AddBox(world, "Hole", nullptr, centre - Vector3(0, 0.5f * s, 0),
                                           Vector3(tile, tile - s, tile), options.holeLayer);
             trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
             if (options.holesRemoveBodies) trigger->AddComponent<HoleRemover>();
             scene.holes.push_back(trigger);
-            ++ix;
-            continue;
         }
-        int end = ix;
-        while (end < tilesX && !isHole(end)) ++end;
-        addTiles(ix, end, holeRow, holeRow + 1);
-        ix = end;
     }
 
     // The wall: unit cubes under a root scaled to the cube size, laid out as the voxelizer does.
