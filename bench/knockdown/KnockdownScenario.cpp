@@ -9,7 +9,8 @@
 //
 //   cubeshot_bench_knockdown [play] [rate] [stress] [--quick] [--seed N]    (all three by default)
 //
-// --quick runs each scenario on a small sculpture for a few hundred frames: a check that it runs.
+// --quick (or CUBESHOT_BENCH_QUICK=1, see bench/support/QuickMode.h) runs each scenario on a small
+// sculpture for a few hundred frames: a check that it runs.
 // --seed N changes the order the cubes are knocked loose in and the play's spread and damage: a
 // heap is chaotic, so its hanging and hole counts are only comparable over several seeds.
 
@@ -26,6 +27,7 @@
 
 #include "DestructionLevel.h"
 #include "bench/support/FrameFigures.h"
+#include "bench/support/QuickMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -431,6 +433,7 @@ int main(int argc, char** argv) {
         if (arg == "--seed" && i + 1 < argc)
             gSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     }
+    gQuick = gQuick || bench_support::QuickMode();
     if (!play && !rate && !stress) play = rate = stress = true;
     const Options options = Sized();
 
