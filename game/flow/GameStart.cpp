@@ -12,6 +12,8 @@
 #include "game/progression/SkinsController.h"
 #include "persistence/LocalDb.h"
 #include "services/AdController.h"
+#include "services/AnalyticsController.h"
+#include "services/InternetConnectionController.h"
 
 namespace cubeshot {
 
@@ -73,8 +75,8 @@ void GameStart::InitUI() {
 
 void GameStart::InitServices() {
     SetupIfFound<AdController>();
-    ReportNotFound("AnalyticsController");
-    ReportNotFound("InternetConnectionController");
+    SetupIfFound<AnalyticsController>();
+    SetupIfFound<InternetConnectionController>();
 }
 
 void GameStart::InitBoostersController() {
