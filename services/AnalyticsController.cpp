@@ -45,7 +45,8 @@ void AnalyticsController::Setup() {
     if (auto* network = GetWorld().GetSystem<engine::AdNetwork>()) {
         network->OnInterstitialDisplayedEvent.Subscribe(this, &AnalyticsController::OnInterstitialDisplayed);
         network->OnBannerAdLoadedEvent.Subscribe(this, &AnalyticsController::OnBannerLoaded);
-        network->OnRewardedAdReceivedRewardEvent.Subscribe(this, &AnalyticsController::OnRewardedReceivedReward);
+        network->OnRewardedAdReceivedRewardEvent.Subscribe(this,
+                                                           &AnalyticsController::OnRewardedReceivedReward);
     }
 
     GameEventSystem* bus = nullptr;

@@ -16,7 +16,8 @@ bool AnalyticsWrapper::AddAnalytics(const std::shared_ptr<IAnalytics>&) {
 }
 
 void AnalyticsWrapper::LogEntries(const std::string& eventName, const AnalyticsParams& data) {
-    for (const auto& [key, value] : data) engine::Log::Info(fmt::format("Event Name : {0} | {1} | {2}", eventName, key, value));
+    for (const auto& [key, value] : data)
+        engine::Log::Info(fmt::format("Event Name : {0} | {1} | {2}", eventName, key, value));
 }
 
 bool AnalyticsWrapper::CanSend() const {
@@ -63,8 +64,8 @@ void AnalyticsWrapper::LevelEnd(const LevelAnalyticsData& data, bool debugLog) {
     const std::string eventName = data.GetResult();
     if (debugLog)
         engine::Log::Info(eventName + ": level_number - " +
-                          fmt::format("{0}, {1}", data.LevelNumber(), LevelAnalyticsData::LevelIDName) + " - " +
-                          data.LevelID());
+                          fmt::format("{0}, {1}", data.LevelNumber(), LevelAnalyticsData::LevelIDName) +
+                          " - " + data.LevelID());
     if (!mobilePlatform_) {
         engine::Log::Warning(isNotMobile);
         return;

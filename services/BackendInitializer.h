@@ -28,6 +28,7 @@ private:
     friend struct BackendInitializerAccess;
     /// Only the initialiser (and the test access) sets it.
     static void SetFixDependencies(bool value) { isFixDependencies_ = value; }
+    static void RaiseInitialized() { OnInitialized.Raise(); }
 
     static inline bool requestMade_ = false;
     static inline bool isFixDependencies_ = false;

@@ -82,8 +82,8 @@ private:
         std::uint64_t token = 0;
         bool operator==(const Key& other) const {
             return object == other.object && token == other.token && method == other.method &&
-                   (methodType == other.methodType ||
-                    (methodType != nullptr && other.methodType != nullptr && *methodType == *other.methodType));
+                   (methodType == other.methodType || (methodType != nullptr && other.methodType != nullptr &&
+                                                       *methodType == *other.methodType));
         }
     };
     struct Entry {

@@ -58,7 +58,10 @@ engine::Routine InternetConnectionChecker::PeriodicRoutine() {
     for (;;) {
         engine::Seconds pause = wait;
         co_await pause;
-        if (ImmediateSweeping()) co_await untilImmediateIdle_;
+        if (ImmediateSweeping()) {
+            engine::Until idle = untilImmediateIdle_;
+            co_await idle;
+        }
         isPinging = true;
         co_await Sweep();
         isPinging = false;
@@ -67,7 +70,10 @@ engine::Routine InternetConnectionChecker::PeriodicRoutine() {
 
 engine::Routine InternetConnectionChecker::ImmediateRoutine() {
     result.assign(addresses.size(), false);
-    if (isPinging) co_await untilPeriodicIdle_;
+    if (isPinging) {
+        engine::Until idle = untilPeriodicIdle_;
+        co_await idle;
+    }
     immediateSweeping_ = true;
     co_await Sweep();
     immediateSweeping_ = false;
@@ -99,7 +105,9 @@ engine::Routine InternetConnectionChecker::Pinging(std::string address) {
     auto* facility = GetWorld().GetSystem<engine::PingFacility>();
     ping = facility != nullptr ? facility->StartPing(address) : nullptr;
     timeValue = 0.0f;
-    co_await waitUntil;
+    // Awaiting a wait hands its predicate to the scheduler: await a copy, keep the original.
+    engine::Until done = waitUntil;
+    co_await done;
 }
 
 bool InternetConnectionChecker::CheckPingResult() {

@@ -30,14 +30,15 @@ void InternetConnectionController::CheckActivateChecker() {
     checker->StartPinging();
     checker_ = engine::Ref<InternetConnectionChecker>(checker);
     checker->NoInternetConnection.Add(this, &InternetConnectionController::HandleNoInternetConnection);
-    checker->InternetConnectionRestored.Add(this, &InternetConnectionController::HandleInternetConnectionRestored);
+    checker->InternetConnectionRestored.Add(this,
+                                            &InternetConnectionController::HandleInternetConnectionRestored);
 }
 
 void InternetConnectionController::OnDestroy() {
     if (auto* checker = checker_.Get()) {
         checker->NoInternetConnection.Remove(this, &InternetConnectionController::HandleNoInternetConnection);
-        checker->InternetConnectionRestored.Remove(this,
-                                                   &InternetConnectionController::HandleInternetConnectionRestored);
+        checker->InternetConnectionRestored.Remove(
+            this, &InternetConnectionController::HandleInternetConnectionRestored);
     }
 }
 
@@ -48,7 +49,8 @@ engine::Transform* InternetConnectionController::WindowParent() {
 void InternetConnectionController::HandleNoInternetConnection() {
     const auto* original = noInternetConnectionWindowTemplate.Get();
     if (original == nullptr) return;
-    noInternetConnectionWindow = engine::Ref<engine::SceneObject>(GetWorld().Instantiate(*original, WindowParent()));
+    noInternetConnectionWindow =
+        engine::Ref<engine::SceneObject>(GetWorld().Instantiate(*original, WindowParent()));
 }
 
 void InternetConnectionController::HandleInternetConnectionRestored() {

@@ -40,8 +40,8 @@ std::optional<std::chrono::system_clock::time_point> LaunchDate::Parse(std::stri
     const std::time_t seconds = std::mktime(&checked);
     if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
     // mktime rolls 02/30 over to 03/02: such a text names no real date.
-    if (checked.tm_mon != local.tm_mon || checked.tm_mday != local.tm_mday || checked.tm_year != local.tm_year ||
-        checked.tm_min != local.tm_min || checked.tm_sec != local.tm_sec)
+    if (checked.tm_mon != local.tm_mon || checked.tm_mday != local.tm_mday ||
+        checked.tm_year != local.tm_year || checked.tm_min != local.tm_min || checked.tm_sec != local.tm_sec)
         return std::nullopt;
     return std::chrono::system_clock::from_time_t(seconds);
 }

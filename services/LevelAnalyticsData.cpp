@@ -6,7 +6,8 @@ engine::Result<LevelAnalyticsData> LevelAnalyticsData::Create(std::int32_t level
                                                               std::optional<std::string> levelId,
                                                               analytics::LevelResult result) {
     if (!levelId) return engine::Result<LevelAnalyticsData>::Fail(kMissingLevelId);
-    return engine::Result<LevelAnalyticsData>::Ok(LevelAnalyticsData(levelNumber, std::move(*levelId), result));
+    return engine::Result<LevelAnalyticsData>::Ok(
+        LevelAnalyticsData(levelNumber, std::move(*levelId), result));
 }
 
 std::string LevelAnalyticsData::GetResult() const {

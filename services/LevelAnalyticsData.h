@@ -23,8 +23,9 @@ public:
     static constexpr const char* kMissingLevelId = "Argument missing: levelId";
 
     /// Fails with "Argument missing: levelId" when `levelId` is missing.
-    static engine::Result<LevelAnalyticsData> Create(std::int32_t levelNumber, std::optional<std::string> levelId,
-                                                     analytics::LevelResult result = analytics::LevelResult::Win);
+    static engine::Result<LevelAnalyticsData> Create(
+        std::int32_t levelNumber, std::optional<std::string> levelId,
+        analytics::LevelResult result = analytics::LevelResult::Win);
 
     std::int32_t LevelNumber() const { return levelNumber_; }
     const std::string& LevelID() const { return levelId_; }

@@ -8,7 +8,8 @@ namespace cubeshot {
 
 /// The remote-config client of the analytics backend. No backend ships with the game, so it
 /// has no operations; it only declares the client's log texts.
-class RemoteConfigComponent final : public engine::ComponentOf<RemoteConfigComponent>, public ISingleComponent {
+class RemoteConfigComponent final : public engine::ComponentOf<RemoteConfigComponent>,
+                                    public ISingleComponent {
 public:
     static constexpr const char* kTestModeNotice = "Remote config: test mode, the default values are used";
     static constexpr const char* kValuesFetched = "Remote config: values fetched from the backend";

@@ -2,11 +2,11 @@
 
 #include "engine/content/ContentTypes.h"
 #include "services/AdController.h"
-#include "services/Analytics.h"
-#include "services/AnalyticsController.h"
 #include "services/AdUnitIds.h"
 #include "services/AdsManager.h"
 #include "services/Advertisement.h"
+#include "services/Analytics.h"
+#include "services/AnalyticsController.h"
 #include "services/InternetConnectionChecker.h"
 #include "services/InternetConnectionController.h"
 #include "services/MobileNotificationsComponent.h"

@@ -20,7 +20,8 @@ struct HeadlessOptions {
     /// The bot takes the reward paths.
     bool botRewards = false;
     /// Makes the developer menu available.
-    bool debugMenu = false;    /// The platform reports itself as mobile (analytics events reach the simulated SDK).
+    bool debugMenu = false;
+    /// The platform reports itself as mobile (analytics events reach the simulated SDK).
     bool mobile = false;
     /// The ping facility's behaviour: simulated unless `Real` is asked for.
     engine::NetworkMode network = engine::NetworkMode::Online;

@@ -44,7 +44,8 @@ struct WindowOptions {
     bool debugMenu = false;
     /// Levels for the bot to play in the window (0: the player plays), and its reward choice.
     int autoplay = 0;
-    bool botRewards = false;    /// The platform reports itself as mobile (analytics events reach the simulated SDK).
+    bool botRewards = false;
+    /// The platform reports itself as mobile (analytics events reach the simulated SDK).
     bool mobile = false;
     /// The ping facility's behaviour: simulated unless `Real` is asked for.
     engine::NetworkMode network = engine::NetworkMode::Online;

@@ -22,7 +22,8 @@ constexpr std::size_t kPayload = 16;
 
 std::uint16_t Checksum(const unsigned char* data, std::size_t size) {
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i + 1 < size; i += 2) sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
     if (size % 2 != 0) sum += static_cast<std::uint32_t>(data[size - 1] << 8);
     while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
     return static_cast<std::uint16_t>(~sum);
@@ -94,8 +95,8 @@ std::shared_ptr<Ping> IcmpPingFacility::StartPing(const std::string& address) {
     to.sin_family = AF_INET;
     to.sin_addr = ping->target;
     ping->sent = SteadyClock::now();
-    if (::sendto(ping->fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) <
-        0) {
+    if (::sendto(ping->fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                 sizeof to) < 0) {
         ::close(ping->fd);
         ping->fd = -1;
         return ping;

@@ -75,7 +75,8 @@ bool JsonLinesFile::Append(std::string_view line) {
         // A failed write may have left part of the line: the next one starts on a new line.
         needsBreak_ = fd_ >= 0;
         lock.unlock();  // a log listener may write files of its own
-        if (first) Log::Warning("Writing '" + path_.string() + "' failed: " + reason + "; the line was dropped");
+        if (first)
+            Log::Warning("Writing '" + path_.string() + "' failed: " + reason + "; the line was dropped");
         return false;
     }
     failing_ = false;

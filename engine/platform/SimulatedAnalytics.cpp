@@ -40,7 +40,8 @@ void SimulatedAnalyticsSdk::ReportEvent(const std::string& eventName) {
     Write(Line(eventName, nullptr));
 }
 
-SimulatedAttributionSdk::SimulatedAttributionSdk(std::shared_ptr<JsonLinesFile> file) : file_(std::move(file)) {}
+SimulatedAttributionSdk::SimulatedAttributionSdk(std::shared_ptr<JsonLinesFile> file)
+    : file_(std::move(file)) {}
 
 void SimulatedAttributionSdk::TrackEvent(const std::string& token) {
     ++count_;

@@ -31,7 +31,8 @@ class SimulatedPingFacility final : public PingFacility {
 public:
     using Stretches = FlakyStretches;
 
-    SimulatedPingFacility(const Time& time, NetworkMode mode, std::uint32_t seed = 1, Stretches stretches = {});
+    SimulatedPingFacility(const Time& time, NetworkMode mode, std::uint32_t seed = 1,
+                          Stretches stretches = {});
 
     std::shared_ptr<Ping> StartPing(const std::string& address) override;
     void EndOfFrame() override;
