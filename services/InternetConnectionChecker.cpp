@@ -30,13 +30,17 @@ void InternetConnectionChecker::BuildWaits() {
 
 void InternetConnectionChecker::Start() {
     BuildWaits();
-    if (onStartPinging) pingRoutine = StartRoutine(PeriodicRoutine());
+    if (onStartPinging) pingRoutine = StartRoutine(PeriodicRoutine(false));
 }
 
 void InternetConnectionChecker::StartPinging() {
     BuildWaits();
+    // A restart from outside that cuts a sweep short runs the sweep again at once: otherwise
+    // activating the checker during a sweep (when the immediate check is refused) would leave no
+    // check for `updateRate` seconds.
+    const bool interrupted = isPinging && !restartFromSweep_;
     StopPinging();
-    pingRoutine = StartRoutine(PeriodicRoutine());
+    pingRoutine = StartRoutine(PeriodicRoutine(interrupted));
 }
 
 void InternetConnectionChecker::StopPinging() {
@@ -51,13 +55,15 @@ void InternetConnectionChecker::ImmediatePing() {
     immediatePing = StartRoutine(ImmediateRoutine());
 }
 
-engine::Routine InternetConnectionChecker::PeriodicRoutine() {
+engine::Routine InternetConnectionChecker::PeriodicRoutine(bool sweepFirst) {
     result.assign(addresses.size(), false);
     // The wait of the mode this run of the routine started in: a change of mode restarts it.
     const engine::Seconds wait = mode == PingMode::Normal ? waitForSecondsNormal : waitForSecondsForced;
-    for (;;) {
-        engine::Seconds pause = wait;
-        co_await pause;
+    for (bool first = true;; first = false) {
+        if (!(first && sweepFirst)) {
+            engine::Seconds pause = wait;
+            co_await pause;
+        }
         if (ImmediateSweeping()) {
             engine::Until idle = untilImmediateIdle_;
             co_await idle;
@@ -124,7 +130,9 @@ void InternetConnectionChecker::ShowPopup() {
     if (mode == PingMode::Forced) return;
     mode = PingMode::Forced;
     NoInternetConnection.Raise();
+    restartFromSweep_ = true;
     StartPinging();
+    restartFromSweep_ = false;
     if (auto* popup = canvas.Get()) popup->SetEnabled(true);
 }
 
@@ -132,7 +140,9 @@ void InternetConnectionChecker::HidePopup() {
     if (mode == PingMode::Normal) return;
     mode = PingMode::Normal;
     InternetConnectionRestored.Raise();
+    restartFromSweep_ = true;
     StartPinging();
+    restartFromSweep_ = false;
     if (auto* popup = canvas.Get()) popup->SetEnabled(false);
 }
 

@@ -37,7 +37,8 @@ public:
     static constexpr const char* kDefaultAddress2 = "8.8.8.8";
 
     /// Stops the periodic routine if one is recorded, then starts a new one, which first waits
-    /// one second (`Forced`) or `updateRate` seconds (`Normal`).
+    /// one second (`Forced`) or `updateRate` seconds (`Normal`); when the call cuts a sweep of
+    /// the old routine short, the new one sweeps at once instead.
     void StartPinging();
     /// Stops the periodic routine; the handle stays recorded.
     void StopPinging();
@@ -89,7 +90,8 @@ public:
 private:
     /// Builds the three waits once (at start, or at the first check that comes before it).
     void BuildWaits();
-    engine::Routine PeriodicRoutine();
+    /// `sweepFirst`: begin with a sweep instead of the wait (a restart cut a sweep short).
+    engine::Routine PeriodicRoutine(bool sweepFirst);
     engine::Routine ImmediateRoutine();
     engine::Routine Sweep();
     engine::Routine Pinging(std::string address);
@@ -100,6 +102,8 @@ private:
 
     bool waitsBuilt_ = false;
     bool immediateSweeping_ = false;
+    /// Set while a sweep's own change of mode restarts the routine.
+    bool restartFromSweep_ = false;
     engine::Until untilPeriodicIdle_;
     engine::Until untilImmediateIdle_;
 };

@@ -217,6 +217,20 @@ TEST_F(InternetConnectionTest, ACheckerThatLostTheConnectionBeforeActivationGets
     EXPECT_EQ(Windows(), 1u);
 }
 
+// Activation in the middle of a periodic sweep: the immediate check is refused and the restart
+// cuts the sweep short, so the restarted routine sweeps again at once rather than in 15 s.
+TEST_F(InternetConnectionTest, AnActivationDuringAPeriodicSweepStillChecksAtOnce) {
+    MakeChecker();
+    MakeController();
+    StepSeconds(15.5f);
+    ASSERT_TRUE(checker->isPinging);
+    bus->HandleSessionStart();
+    StepSeconds(3.2f);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(Windows(), 1u);
+    EXPECT_EQ(pings->Addresses(), (std::vector<std::string>{"a", "a", "b"}));
+}
+
 TEST_F(InternetConnectionTest, WithoutACheckerTheControllerStaysInactive) {
     MakeController();
     StepSeconds(6.0f);
