@@ -15,8 +15,8 @@ void InternetConnectionChecker::Awake() {
 }
 
 void InternetConnectionChecker::BuildWaits() {
-    if (waitsBuilt_) return;
-    waitsBuilt_ = true;
+    if (waitsBuilt_.built) return;
+    waitsBuilt_.built = true;
     waitForSecondsNormal = engine::Seconds{static_cast<float>(updateRate)};
     waitForSecondsForced = engine::Seconds{1.0f};
     waitUntil = engine::Until{[this] {

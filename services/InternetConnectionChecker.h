@@ -100,7 +100,14 @@ private:
     void HidePopup();
     bool ImmediateSweeping() const { return immediateSweeping_ && immediatePing.IsRunning(); }
 
-    bool waitsBuilt_ = false;
+    /// The waits call back into their checker: a copy builds its own.
+    struct WaitsBuilt {
+        bool built = false;
+        WaitsBuilt() = default;
+        WaitsBuilt(const WaitsBuilt&) {}
+        WaitsBuilt& operator=(const WaitsBuilt&) { return *this; }
+    };
+    WaitsBuilt waitsBuilt_;
     bool immediateSweeping_ = false;
     /// Set while a sweep's own change of mode restarts the routine.
     bool restartFromSweep_ = false;

@@ -12,9 +12,12 @@
 #include "app/bootstrap/AutoPlayer.h"
 #include "app/bootstrap/GameBootstrap.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "framework/MC.h"
+#include "services/AnalyticsController.h"
+#include "services/IAnalyticsReporter.h"
 #include "services/InternetConnectionController.h"
 #include "services/OpenEventScript.h"
 
@@ -43,6 +46,38 @@ bool RunBot(GameBootstrap& game, int levels, PerFrame perFrame) {
     }
     std::fclose(out);
     return bot.Done() && bot.LevelsPlayed() == levels;
+}
+
+// Start-up sets analytics and the connectivity controller up, and the notifications find the
+// analytics reporter the wrapper provides.
+TEST(ServicesSessionTest, TheStartSceneSetsTheServicesUpAndTheReporterIsFound) {
+    testing_support::TempFolder data;
+    engine::LogCapture log;
+    GameBootstrap game({5, data.Path().string(), ContentDir()});
+    ASSERT_TRUE(game.LoadScene(GameBootstrap::kStartScene));
+    for (int frame = 0; frame < 6 * 60; ++frame) game.World().Step(kFrame);
+
+    AnalyticsController* analytics = nullptr;
+    ASSERT_TRUE(MC::Instance().GetSingleComponent(nullptr, analytics, false));
+    EXPECT_FALSE(analytics->levelsDb.expired());
+    EXPECT_FALSE(analytics->playerDb.expired());
+    InternetConnectionController* connectivity = nullptr;
+    ASSERT_TRUE(MC::Instance().GetSingleComponent(nullptr, connectivity, false));
+    EXPECT_TRUE(connectivity->eventSystem.IsAlive());
+    IAnalyticsReporter* reporter = nullptr;
+    EXPECT_TRUE(MC::Instance().GetSingleComponent(nullptr, reporter, false));
+    for (const auto& warning : log.Messages(engine::LogLevel::Warning)) {
+        EXPECT_EQ(warning.find("timed out"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("AnalyticsController"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("InternetConnectionController"), std::string::npos) << warning;
+    }
+    // Off a phone the wrapper prints and warns; nothing reaches the analytics file but the app open.
+    std::ifstream in(data / "analytics.jsonl");
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, std::string(R"({"attribution":")") + OpenEventScript::AppOpenToken + "\"}");
+    std::string more;
+    EXPECT_FALSE(std::getline(in, more)) << more;
 }
 
 // A fresh player's first levels on a phone: the app open, then each level's start, start of
