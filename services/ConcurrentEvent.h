@@ -17,9 +17,11 @@ namespace cubeshot {
 /// An event without arguments whose handler list may be changed from any thread, while only
 /// `Owner` raises it (on the main thread).
 ///
-/// Each add or remove builds a new list and publishes it with a compare-and-swap on an atomic
-/// shared pointer, retrying when another thread published first; a raise calls the list as it
-/// stood when the raise began. The list rules are the game's: subscription order, a handler
+/// Each add or remove builds a new list and publishes it with a compare-and-swap of the shared
+/// pointer to the list, retrying when another thread published first; a raise calls the list as
+/// it stood when the raise began. (The standard's atomic shared-pointer functions are used, not
+/// `std::atomic<std::shared_ptr>`: the latter's lock bit in g++ 12 reads as a data race to
+/// ThreadSanitizer.) The list rules are the game's: subscription order, a handler
 /// added twice is called twice, removing takes its latest subscription, raising with no
 /// handler does nothing. A member handler is identified by its (object, member function) pair.
 ///
@@ -60,7 +62,7 @@ public:
     }
 
     std::size_t ListenerCount() const {
-        const auto list = entries_.load();
+        const auto list = std::atomic_load(&entries_);
         return list ? list->size() : 0;
     }
 
@@ -68,12 +70,12 @@ private:
     friend Owner;
 
     void Raise() const {
-        const auto list = entries_.load();
+        const auto list = std::atomic_load(&entries_);
         if (!list) return;
         for (const Entry& entry : *list) entry.handler();
     }
     /// Drops every handler (the owner's reset between runs).
-    void Clear() { entries_.store(nullptr); }
+    void Clear() { std::atomic_store(&entries_, std::shared_ptr<const List>()); }
 
     struct Key {
         const void* object = nullptr;
@@ -103,17 +105,17 @@ private:
     }
 
     void Insert(const Key& key, Handler handler) {
-        auto current = entries_.load();
+        auto current = std::atomic_load(&entries_);
         std::shared_ptr<const List> next;
         do {
             auto list = current ? std::make_shared<List>(*current) : std::make_shared<List>();
             list->push_back({key, handler});
             next = std::move(list);
-        } while (!entries_.compare_exchange_weak(current, next));
+        } while (!std::atomic_compare_exchange_weak(&entries_, &current, next));
     }
 
     void RemoveLatest(const Key& key) {
-        auto current = entries_.load();
+        auto current = std::atomic_load(&entries_);
         std::shared_ptr<const List> next;
         do {
             if (!current) return;
@@ -127,10 +129,10 @@ private:
             auto list = std::make_shared<List>(*current);
             list->erase(list->begin() + static_cast<std::ptrdiff_t>(found));
             next = std::move(list);
-        } while (!entries_.compare_exchange_weak(current, next));
+        } while (!std::atomic_compare_exchange_weak(&entries_, &current, next));
     }
 
-    std::atomic<std::shared_ptr<const List>> entries_;
+    std::shared_ptr<const List> entries_;
     std::atomic<std::uint64_t> nextToken_{0};
 };
 
