@@ -88,7 +88,14 @@ TEST(ServicesSessionTest, AMobileBotSessionWritesTheDocumentedEventsInOrder) {
         BootstrapOptions options{3, data.Path().string(), ContentDir()};
         options.mobile = true;
         GameBootstrap game(options);
-        ASSERT_TRUE(RunBot(game, 3, [] {}));
+        // The default network is online: the no-internet window never shows.
+        bool windowShown = false;
+        ASSERT_TRUE(RunBot(game, 3, [&] {
+            InternetConnectionController* controller = nullptr;
+            if (MC::Instance().GetSingleComponent(nullptr, controller, false))
+                windowShown = windowShown || controller->noInternetConnectionWindow.IsAlive();
+        }));
+        EXPECT_FALSE(windowShown);
     }
     std::ifstream in(data / "analytics.jsonl");
     std::vector<std::string> lines;
