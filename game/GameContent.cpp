@@ -7,6 +7,7 @@
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
 #include "tools/debug/DebugContent.h"
+#include "ui/ScreensContent.h"
 
 namespace cubeshot {
 
@@ -15,6 +16,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
+    RegisterScreensContent(types);
     RegisterServicesContent(types);
     RegisterDebugContent(types);
 }

@@ -4,6 +4,7 @@
 #include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
 #include "services/InternetConnectionChecker.h"
+#include "ui/OverlayController.h"
 
 namespace cubeshot {
 
@@ -15,8 +16,10 @@ void InternetConnectionController::Setup() {
     if (setup_.done) return;
     setup_.done = true;
     MC::Instance().GetSingleComponent(this, eventSystem, true);
-    if (auto* bus = eventSystem.Get())
+    if (auto* bus = eventSystem.Get()) {
         bus->SessionStartCallback.Subscribe(this, &InternetConnectionController::CheckActivateChecker);
+        bus->ChangedGameStateCallback.Subscribe(this, &InternetConnectionController::KeepWindowOnTop);
+    }
     // The safe counter.
     Invoke([this] { isActivate = true; }, safeTime);
 }
@@ -43,7 +46,16 @@ void InternetConnectionController::OnDestroy() {
 }
 
 engine::Transform* InternetConnectionController::WindowParent() {
+    OverlayController* overlay = nullptr;
+    if (MC::Instance().GetSingleComponent(this, overlay, true)) return &overlay->GetTransform();
     return &GetTransform();
+}
+
+void InternetConnectionController::KeepWindowOnTop(GameState) {
+    auto* window = noInternetConnectionWindow.Get();
+    if (window == nullptr || window->IsDestroyed()) return;
+    auto& transform = window->GetTransform();
+    if (const auto* parent = transform.parent()) transform.SetSiblingIndex(parent->childCount() - 1);
 }
 
 void InternetConnectionController::HandleNoInternetConnection() {

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ISingleComponent.h"
+#include "game/flow/GameState.h"
 #include "services/InternetConnectionChecker.h"
 
 namespace cubeshot {
@@ -44,10 +45,12 @@ public:
 private:
     void HandleNoInternetConnection();
     void HandleInternetConnectionRestored();
-    /// Where the window is created: this object, which survives scene changes (the game has no
-    /// overlay controller to hold windows yet). The window is a canvas of its own, sorted over
-    /// the screens.
+    /// Where the window is created: the overlay's object (the registered OverlayController's),
+    /// else this object, which survives scene changes too.
     engine::Transform* WindowParent();
+    /// Screens rebuilt on a change of game state are created under the overlay after the
+    /// window: the window is moved back to the overlay's last child, over them.
+    void KeepWindowOnTop(GameState state);
     void OnDestroy() override;
 
     /// The checker this controller listens to, once activated.

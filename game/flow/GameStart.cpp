@@ -14,6 +14,7 @@
 #include "services/AdController.h"
 #include "services/AnalyticsController.h"
 #include "services/InternetConnectionController.h"
+#include "ui/ScreensController.h"
 
 namespace cubeshot {
 
@@ -70,7 +71,7 @@ void GameStart::InitLevelsController() {
 
 void GameStart::InitUI() {
     ReportNotFound("WeaponUiConfigSetter");
-    ReportNotFound("ScreensController");
+    SetupIfFound<ScreensController>();
 }
 
 void GameStart::InitServices() {

@@ -15,6 +15,7 @@
 #include "services/InternetConnectionChecker.h"
 #include "services/InternetConnectionController.h"
 #include "tests/support/WorldFixture.h"
+#include "ui/OverlayController.h"
 
 namespace {
 
@@ -229,6 +230,24 @@ TEST_F(InternetConnectionTest, AnActivationDuringAPeriodicSweepStillChecksAtOnce
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(Windows(), 1u);
     EXPECT_EQ(pings->Addresses(), (std::vector<std::string>{"a", "a", "b"}));
+}
+
+// The window lies in the overlay with the screens, and stays above screens created after it.
+TEST_F(InternetConnectionTest, TheWindowIsTheOverlaysLastChildAfterEveryChangeOfState) {
+    auto* overlay = world->CreateObject("Overlay")->AddComponent<cubeshot::OverlayController>();
+    MakeChecker();
+    MakeController();
+    StepSeconds(6.0f);
+    bus->HandleSessionStart();
+    StepSeconds(3.2f);
+    auto* window = controller->noInternetConnectionWindow.Get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTransform().parent(), &overlay->GetTransform());
+
+    world->CreateObject("WinScreen", &overlay->GetTransform());  // a screen built after the window
+    bus->HandleChangeGameState(cubeshot::GameState::WinResult);
+    EXPECT_EQ(window->GetTransform().GetSiblingIndex(), overlay->GetTransform().childCount() - 1);
+    EXPECT_EQ(Windows(), 0u);  // none under the controller itself
 }
 
 TEST_F(InternetConnectionTest, WithoutACheckerTheControllerStaysInactive) {
