@@ -255,7 +255,8 @@ int RunWindowed(const WindowOptions& options) {
                            " (without a display, set SDL_VIDEODRIVER=offscreen, or run with --headless)");
         return 1;
     }
-    GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
+    GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu, options.mobile,
+                        options.network});
     // In the window an ad stays on screen until the player closes its panel.
     auto adSettings = game.Ads().Settings();
     adSettings.autoClose = false;

@@ -12,6 +12,8 @@
 #include "game/progression/SkinsController.h"
 #include "persistence/LocalDb.h"
 #include "services/AdController.h"
+#include "services/AnalyticsController.h"
+#include "services/InternetConnectionController.h"
 #include "ui/ScreensController.h"
 
 namespace cubeshot {
@@ -74,8 +76,8 @@ void GameStart::InitUI() {
 
 void GameStart::InitServices() {
     SetupIfFound<AdController>();
-    ReportNotFound("AnalyticsController");
-    ReportNotFound("InternetConnectionController");
+    SetupIfFound<AnalyticsController>();
+    SetupIfFound<InternetConnectionController>();
 }
 
 void GameStart::InitBoostersController() {
