@@ -7,6 +7,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelsController.h"
 #include "game/progression/ProgressionContent.h"
+#include "game/rewards/RewardsContent.h"
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
 #include "tools/debug/DebugContent.h"
@@ -22,6 +23,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
+    RegisterRewardsContent(types);
     RegisterServicesContent(types);
     RegisterDebugContent(types);
     types.RegisterComponent<WeaponRange>("WeaponRange");
