@@ -69,6 +69,7 @@ void SkinsController::SetupSkinWindow() {
     }
     // The window carries its own canvas, drawn above the screens, so it needs no UI parent.
     engine::SceneObject* copy = GetWorld().Instantiate(windowTemplate->GetSceneObject(), &GetTransform());
+    if (copy != nullptr) copy->SetActive(true);
     auto* window = copy != nullptr ? copy->GetComponent<SkinWindow>() : nullptr;
     skinWindow = engine::Ref<SkinWindow>(window);
     if (window == nullptr) return;
