@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/OwnedEvent.h"
@@ -31,6 +34,13 @@ public:
 
     /// Called by the result screen right after it was created, with its offer lists.
     void Setup(const RewardedTypesData& availableRewardedTypesData);
+
+    /// ButtonClickedWithRewardCallback for a result screen that holds the row through an
+    /// interface: keep the token to unsubscribe.
+    engine::EventToken SubscribeButtonClickedWithReward(std::function<void(RewardedType)> callback) {
+        return ButtonClickedWithRewardCallback.Subscribe(std::move(callback));
+    }
+    void UnsubscribeButtonClickedWithReward(engine::EventToken token) { ButtonClickedWithRewardCallback.Unsubscribe(token); }
 
     /// The reward drawn for this screen.
     RewardedType OfferedReward() const { return offered_; }

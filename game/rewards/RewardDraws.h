@@ -9,7 +9,7 @@
 #include "game/flow/ClickType.h"
 #include "game/flow/RewardedType.h"
 #include "game/rewards/ButtonsResultConfig.h"
-#include "game/rewards/RewardedRank.h"
+#include "game/flow/RewardedRank.h"
 
 namespace cubeshot {
 
