@@ -2,6 +2,12 @@
 
 namespace cubeshot {
 
+void RewardedButton::RemapReferences(const engine::CloneMap& map) {
+    rewardedTypeViews.OnBeforeSerialize();
+    engine::RemapFieldReferences(*this, map);
+    rewardedTypeViews.OnAfterDeserialize();
+}
+
 void RewardedButton::Setup(RewardedType type) {
     rewardedType = type;
     if (const auto view = rewardedTypeViews.find(type); view != rewardedTypeViews.end())

@@ -25,7 +25,9 @@ public:
         v.Field("rewardMultiplierText", rewardMultiplierText);
         v.Field("rewardedType", rewardedType);
     }
-    void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
+    /// The remap walks the dictionary's stored pairs, not its live entries: bake, re-point and
+    /// rebuild, or a copy's views would still be the template's objects.
+    void RemapReferences(const engine::CloneMap& map) override;
 
     SerializedDictionary<RewardedType, engine::Ref<engine::SceneObject>> rewardedTypeViews;
     engine::Ref<engine::Label> rewardMultiplierText;
