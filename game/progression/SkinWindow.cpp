@@ -29,15 +29,19 @@ void SkinWindow::GlowAnimation() {
     wiring_.glow.Kill();
     wiring_.glow = tweens.NewSequence();
     wiring_.glow
-        .Append(tweens.Rotate(*rays, {0.0f, 0.0f, 180.0f}, kRaysHalfTurnSeconds).SetEase(engine::Ease::Linear))
-        .Append(tweens.Rotate(*rays, {0.0f, 0.0f, 360.0f}, kRaysHalfTurnSeconds).SetEase(engine::Ease::Linear));
+        .Append(
+            tweens.Rotate(*rays, {0.0f, 0.0f, 180.0f}, kRaysHalfTurnSeconds).SetEase(engine::Ease::Linear))
+        .Append(
+            tweens.Rotate(*rays, {0.0f, 0.0f, 360.0f}, kRaysHalfTurnSeconds).SetEase(engine::Ease::Linear));
     wiring_.glow.SetLoops(-1, engine::LoopType::Restart);
     wiring_.glow.SetLink(GetSceneObject());
 }
 
 void SkinWindow::Unwire() {
-    if (auto* button = takeButton.Get(); button != nullptr && wiring_.take) button->onClick.Unsubscribe(wiring_.take);
-    if (auto* button = loseButton.Get(); button != nullptr && wiring_.lose) button->onClick.Unsubscribe(wiring_.lose);
+    if (auto* button = takeButton.Get(); button != nullptr && wiring_.take)
+        button->onClick.Unsubscribe(wiring_.take);
+    if (auto* button = loseButton.Get(); button != nullptr && wiring_.lose)
+        button->onClick.Unsubscribe(wiring_.lose);
     wiring_.take = {};
     wiring_.lose = {};
 }

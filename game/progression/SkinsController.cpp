@@ -19,17 +19,21 @@ void SkinsController::Awake() {
 }
 
 void SkinsController::Setup() {
-    if (auto* old = eventSystem.Get()) old->LevelCompleteWithResultCallback.Unsubscribe(this, &SkinsController::CheckGenerateSkin);
+    if (auto* old = eventSystem.Get())
+        old->LevelCompleteWithResultCallback.Unsubscribe(this, &SkinsController::CheckGenerateSkin);
     MC::Instance().GetSingleComponent(this, eventSystem, true);
     playerDb.Find(this, true);
     TutorialDb* tutorialDb = nullptr;
-    isFirstGame = MC::Instance().GetSingleComponent(this, tutorialDb, true) && !tutorialDb->isTutorialCompleted;
+    isFirstGame =
+        MC::Instance().GetSingleComponent(this, tutorialDb, true) && !tutorialDb->isTutorialCompleted;
     ActualizeAvailableSkinsToGenerate();
-    if (auto* bus = eventSystem.Get()) bus->LevelCompleteWithResultCallback.Subscribe(this, &SkinsController::CheckGenerateSkin);
+    if (auto* bus = eventSystem.Get())
+        bus->LevelCompleteWithResultCallback.Subscribe(this, &SkinsController::CheckGenerateSkin);
 }
 
 void SkinsController::OnDestroy() {
-    if (auto* bus = eventSystem.Get()) bus->LevelCompleteWithResultCallback.Unsubscribe(this, &SkinsController::CheckGenerateSkin);
+    if (auto* bus = eventSystem.Get())
+        bus->LevelCompleteWithResultCallback.Unsubscribe(this, &SkinsController::CheckGenerateSkin);
 }
 
 void SkinsController::CheckGenerateSkin() {
@@ -54,7 +58,8 @@ void SkinsController::GenerateSkin() {
         return;
     }
     const int count = static_cast<int>(availableSkinsToGenerate.size());
-    currentSkinConfig = availableSkinsToGenerate[static_cast<std::size_t>(GetWorld().GetRandom().Range(0, count))];
+    currentSkinConfig =
+        availableSkinsToGenerate[static_cast<std::size_t>(GetWorld().GetRandom().Range(0, count))];
     SetupSkinWindow();
 }
 
@@ -104,7 +109,8 @@ void SkinsController::UseSkin() {
     WeaponManager* weapons = nullptr;
     if (MC::Instance().GetSingleComponent(this, weapons, true)) {
         const engine::SceneObject* skinTemplate = skin->Template().Get();
-        weapons->SetNewSkin(engine::Ref<Weapon>(skinTemplate != nullptr ? skinTemplate->GetComponent<Weapon>() : nullptr));
+        weapons->SetNewSkin(
+            engine::Ref<Weapon>(skinTemplate != nullptr ? skinTemplate->GetComponent<Weapon>() : nullptr));
     }
     FinishOffer(skin->Id(), "Take");
 }
@@ -140,7 +146,8 @@ void SkinsController::ActualizeAvailableSkinsBySkipped(const std::string& curren
     RemoveAvailableSkinConfigById(currentSkippedSkinId);
 }
 
-void SkinsController::RemoveAllMatchFromList(const std::string& targetMatch, std::vector<std::string>& targetList) {
+void SkinsController::RemoveAllMatchFromList(const std::string& targetMatch,
+                                             std::vector<std::string>& targetList) {
     std::erase(targetList, targetMatch);
 }
 
@@ -160,7 +167,8 @@ void SkinsController::ActualizeAvailableSkinsToGenerate() {
 }
 
 void SkinsController::RemoveAvailableSkinConfigById(const std::string& targetId) {
-    std::erase_if(availableSkinsToGenerate, [&targetId](const auto& skin) { return skin && skin->Id() == targetId; });
+    std::erase_if(availableSkinsToGenerate,
+                  [&targetId](const auto& skin) { return skin && skin->Id() == targetId; });
 }
 
 engine::Ref<engine::SceneObject> SkinsController::GetCurrentSkinTemplate() const {

@@ -60,7 +60,8 @@ bool ButtonsResultController::CanGetSpecialReward() {
     if (!MC::Instance().GetSingleComponent(this, levels, true)) return false;
     const std::vector<SpecialRewardChanceByPercent> noRows;
     engine::Random& random = GetWorld().GetRandom();
-    return reward_draws::CanGetSpecialReward(*levels, config ? config->SpecialRewardChanceByPercents() : noRows,
+    return reward_draws::CanGetSpecialReward(*levels,
+                                             config ? config->SpecialRewardChanceByPercents() : noRows,
                                              [&random] { return random.Value(); });
 }
 
@@ -125,7 +126,8 @@ void ButtonsResultController::ListenToLoading(bool listen) {
     if (listen)
         bus->ChangedLevelLoadingStateCallback.Subscribe(this, &ButtonsResultController::CheckNewLevelLoaded);
     else
-        bus->ChangedLevelLoadingStateCallback.Unsubscribe(this, &ButtonsResultController::CheckNewLevelLoaded);
+        bus->ChangedLevelLoadingStateCallback.Unsubscribe(this,
+                                                          &ButtonsResultController::CheckNewLevelLoaded);
 }
 
 void ButtonsResultController::OnDestroy() {

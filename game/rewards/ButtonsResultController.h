@@ -40,7 +40,9 @@ public:
     engine::EventToken SubscribeButtonClickedWithReward(std::function<void(RewardedType)> callback) {
         return ButtonClickedWithRewardCallback.Subscribe(std::move(callback));
     }
-    void UnsubscribeButtonClickedWithReward(engine::EventToken token) { ButtonClickedWithRewardCallback.Unsubscribe(token); }
+    void UnsubscribeButtonClickedWithReward(engine::EventToken token) {
+        ButtonClickedWithRewardCallback.Unsubscribe(token);
+    }
 
     /// The reward drawn for this screen.
     RewardedType OfferedReward() const { return offered_; }

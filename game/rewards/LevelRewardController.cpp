@@ -52,13 +52,15 @@ void LevelRewardController::TryTakeReward(RewardedType rewardedType, OnTakeRewar
 void LevelRewardController::TryShowReward(std::function<void()> onSuccessShowReward,
                                           std::function<void(bool earned)> onShowedRewarded) {
     std::weak_ptr<LevelRewardController> weak = weak_from_this();
-    auto answer = [weak, onSuccess = std::move(onSuccessShowReward), onShowed = std::move(onShowedRewarded)](bool earned) {
+    auto answer = [weak, onSuccess = std::move(onSuccessShowReward),
+                   onShowed = std::move(onShowedRewarded)](bool earned) {
         auto self = weak.lock();
         if (!self) return;
         if (earned) {
             onSuccess();
             GameEventSystem* bus = nullptr;
-            if (MC::Instance().GetSingleComponent(self.get(), bus, true)) bus->HandleRewardActivated(self->lastReward);
+            if (MC::Instance().GetSingleComponent(self.get(), bus, true))
+                bus->HandleRewardActivated(self->lastReward);
         }
         onShowed(earned);
     };
@@ -82,7 +84,8 @@ void LevelRewardController::TryShowInterstitial(std::function<void()> onShowedIn
 void LevelRewardController::ApplyRewardMultiplier(std::int32_t multiplierCoefficient) {
     PlayerDb* player = nullptr;
     if (!MC::Instance().GetSingleComponent(this, player, true)) return;
-    player->moneyAmount.Value(player->moneyAmount.Value() + multiplierCoefficient * player->currentLevelEarnings);
+    player->moneyAmount.Value(player->moneyAmount.Value() +
+                              multiplierCoefficient * player->currentLevelEarnings);
 }
 
 void LevelRewardController::ApplyFillTheClip() {

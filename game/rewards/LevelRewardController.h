@@ -22,7 +22,9 @@ public:
     /// a clip refill whose ad failed (a continue without the ad would be a reward for nothing).
     using OnTakeReward = std::function<void(RewardedType closeRewardedType)>;
 
-    static std::shared_ptr<LevelRewardController> Create() { return std::make_shared<LevelRewardController>(); }
+    static std::shared_ptr<LevelRewardController> Create() {
+        return std::make_shared<LevelRewardController>();
+    }
 
     /// The reward offered on the last result screen of this level.
     RewardedType LastReward() const { return lastReward; }
@@ -43,7 +45,8 @@ public:
     RewardedType lastReward = RewardedType::None;
 
 private:
-    void TryShowReward(std::function<void()> onSuccessShowReward, std::function<void(bool earned)> onShowedRewarded);
+    void TryShowReward(std::function<void()> onSuccessShowReward,
+                       std::function<void(bool earned)> onShowedRewarded);
     void TryShowInterstitial(std::function<void()> onShowedInterstitial);
     void ApplyRewardMultiplier(std::int32_t multiplierCoefficient);
     void ApplyFillTheClip();

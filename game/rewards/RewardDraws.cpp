@@ -9,10 +9,14 @@ namespace cubeshot {
 
 std::string RewardedTypeName(RewardedType rewardedType) {
     switch (rewardedType) {
-        case RewardedType::None: return "None";
-        case RewardedType::RewardMultiplierX3: return "RewardMultiplierX3";
-        case RewardedType::RewardMultiplierX5: return "RewardMultiplierX5";
-        case RewardedType::FillTheClip: return "FillTheClip";
+        case RewardedType::None:
+            return "None";
+        case RewardedType::RewardMultiplierX3:
+            return "RewardMultiplierX3";
+        case RewardedType::RewardMultiplierX5:
+            return "RewardMultiplierX5";
+        case RewardedType::FillTheClip:
+            return "FillTheClip";
     }
     return std::to_string(static_cast<std::int32_t>(rewardedType));
 }
@@ -37,17 +41,20 @@ bool CanGetSpecialReward(const LevelsDb& levelsDb, const std::vector<SpecialRewa
     return false;
 }
 
-RewardedRank HandleGetRewardedRank(const RewardedTypesData& data, const std::function<bool()>& canGetSpecial) {
-    return data.contains(RewardedRank::Special) && canGetSpecial() ? RewardedRank::Special : RewardedRank::Simple;
+RewardedRank HandleGetRewardedRank(const RewardedTypesData& data,
+                                   const std::function<bool()>& canGetSpecial) {
+    return data.contains(RewardedRank::Special) && canGetSpecial() ? RewardedRank::Special
+                                                                   : RewardedRank::Simple;
 }
 
 std::int32_t GetRewardIndex(const std::vector<RewardedType>& list, const std::vector<RewardIndexChance>& rows,
                             RewardedType lastReward, const RewardDraw& draw) {
     const auto size = static_cast<std::int32_t>(list.size());
     if (rows.size() > list.size()) {
-        engine::Log::Error(fmt::format("Reward chance rows ({0}) are more than the rewards of the list ({1}): "
-                                       "offering index 0",
-                                       rows.size(), list.size()));
+        engine::Log::Error(
+            fmt::format("Reward chance rows ({0}) are more than the rewards of the list ({1}): "
+                        "offering index 0",
+                        rows.size(), list.size()));
         return 0;
     }
     for (auto a = static_cast<std::int32_t>(rows.size()) - 1; a >= 0; --a) {
@@ -55,9 +62,10 @@ std::int32_t GetRewardIndex(const std::vector<RewardedType>& list, const std::ve
         const RewardIndexChance& row = rows[static_cast<std::size_t>(a)];
         if (draw() > row.chance) continue;
         if (row.index < 0 || row.index >= size) {
-            engine::Log::Error(fmt::format("Reward chance row {0} names index {1} outside the list of {2}: "
-                                           "offering index 0",
-                                           a, row.index, size));
+            engine::Log::Error(
+                fmt::format("Reward chance row {0} names index {1} outside the list of {2}: "
+                            "offering index 0",
+                            a, row.index, size));
             return 0;
         }
         return row.index;
@@ -66,8 +74,8 @@ std::int32_t GetRewardIndex(const std::vector<RewardedType>& list, const std::ve
 }
 
 RewardedType HandleGetRewardedTypeByAvailable(const RewardedTypesData& data, RewardedRank rank,
-                                              const std::vector<RewardIndexChance>& rows, RewardedType lastReward,
-                                              const RewardDraw& draw) {
+                                              const std::vector<RewardIndexChance>& rows,
+                                              RewardedType lastReward, const RewardDraw& draw) {
     const auto entry = data.find(rank);
     if (entry == data.end()) {
         engine::Log::Error(fmt::format("Missing reward list of rank {0}: offering None", RankName(rank)));
@@ -84,8 +92,9 @@ RewardedType HandleGetRewardedTypeByAvailable(const RewardedTypesData& data, Rew
 
 }  // namespace reward_draws
 
-ClickType CloseClickTypeByReward(const SerializedDictionary<RewardedType, ClickType>& screenCloseClickEventTypeByRewardType,
-                                 RewardedType rewardedType) {
+ClickType CloseClickTypeByReward(
+    const SerializedDictionary<RewardedType, ClickType>& screenCloseClickEventTypeByRewardType,
+    RewardedType rewardedType) {
     const auto& mapping = screenCloseClickEventTypeByRewardType;
     if (const auto entry = mapping.find(rewardedType); entry != mapping.end()) return entry->second;
     if (rewardedType != RewardedType::None) {

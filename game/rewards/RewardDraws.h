@@ -7,9 +7,9 @@
 
 #include "framework/SerializedDictionary.h"
 #include "game/flow/ClickType.h"
+#include "game/flow/RewardedRank.h"
 #include "game/flow/RewardedType.h"
 #include "game/rewards/ButtonsResultConfig.h"
-#include "game/flow/RewardedRank.h"
 
 namespace cubeshot {
 
@@ -45,8 +45,8 @@ std::int32_t GetRewardIndex(const std::vector<RewardedType>& list, const std::ve
 /// The reward to offer from the chosen rank's list: its one element, or the drawn index. A
 /// missing or empty list: an error line and `None`.
 RewardedType HandleGetRewardedTypeByAvailable(const RewardedTypesData& data, RewardedRank rank,
-                                              const std::vector<RewardIndexChance>& rows, RewardedType lastReward,
-                                              const RewardDraw& draw);
+                                              const std::vector<RewardIndexChance>& rows,
+                                              RewardedType lastReward, const RewardDraw& draw);
 
 }  // namespace reward_draws
 
@@ -54,8 +54,9 @@ RewardedType HandleGetRewardedTypeByAvailable(const RewardedTypesData& data, Rew
 /// mapping is an error line and closes as `None`; with `None` missing too, a second error line
 /// and `GoToMainMenu`, the one way on that both result states take, so no screen is left
 /// without a way out.
-ClickType CloseClickTypeByReward(const SerializedDictionary<RewardedType, ClickType>& screenCloseClickEventTypeByRewardType,
-                                 RewardedType rewardedType);
+ClickType CloseClickTypeByReward(
+    const SerializedDictionary<RewardedType, ClickType>& screenCloseClickEventTypeByRewardType,
+    RewardedType rewardedType);
 
 /// "None", "RewardMultiplierX3", ... for log lines; the number for an unknown value.
 std::string RewardedTypeName(RewardedType rewardedType);

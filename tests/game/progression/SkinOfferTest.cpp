@@ -32,14 +32,17 @@ protected:
         engine::SceneObject* window = Template("SkinWindow");
         auto* component = window->AddComponent<SkinWindow>();
         component->icon = world->CreateObject("Icon", &window->GetTransform())->AddComponent<engine::Image>();
-        component->takeButton = world->CreateObject("Take", &window->GetTransform())->AddComponent<engine::Button>();
-        component->loseButton = world->CreateObject("Lose", &window->GetTransform())->AddComponent<engine::Button>();
+        component->takeButton =
+            world->CreateObject("Take", &window->GetTransform())->AddComponent<engine::Button>();
+        component->loseButton =
+            world->CreateObject("Lose", &window->GetTransform())->AddComponent<engine::Button>();
         component->raysTransform = &world->CreateObject("Rays", &window->GetTransform())->GetTransform();
         skins->skinWindowTemplate = component;
 
         bus->MoveToResultCallback.Subscribe([this] { events.push_back("result"); });
-        bus->NewSkinCallback.Subscribe(
-            [this](const std::string& id, const std::string& result) { events.push_back(id + " " + result); });
+        bus->NewSkinCallback.Subscribe([this](const std::string& id, const std::string& result) {
+            events.push_back(id + " " + result);
+        });
         SetUpLevel();
     }
 

@@ -58,7 +58,8 @@ protected:
     }
 
     /// A row like the result screens': the reward button with its views and text, and no thanks.
-    ButtonsResultController& Row(std::shared_ptr<ButtonsResultConfig> rowConfig = std::make_shared<ButtonsResultConfig>()) {
+    ButtonsResultController& Row(
+        std::shared_ptr<ButtonsResultConfig> rowConfig = std::make_shared<ButtonsResultConfig>()) {
         engine::SceneObject* row = world->CreateObject("Row");
         engine::Button& rewardWidget = Widget("Reward", *row);
         auto* reward = rewardWidget.GetSceneObject().AddComponent<RewardedButton>();
@@ -221,7 +222,8 @@ struct SpecialFlowCase {
     RT offered;
 };
 
-class SpecialRewardFlowTest : public ResultRewardsTest, public testing::WithParamInterface<SpecialFlowCase> {};
+class SpecialRewardFlowTest : public ResultRewardsTest,
+                              public testing::WithParamInterface<SpecialFlowCase> {};
 
 TEST_P(SpecialRewardFlowTest, TheSpecialListIsUsedOnlyWhenEarned) {
     const SpecialFlowCase& c = GetParam();
@@ -229,7 +231,8 @@ TEST_P(SpecialRewardFlowTest, TheSpecialListIsUsedOnlyWhenEarned) {
     levels->sessionTryAmount = c.sessionTryAmount;
     levels->isFirstTrySession = c.isFirstTrySession;
     auto offerConfig = std::make_shared<ButtonsResultConfig>();
-    offerConfig->specialRewardChanceByPercents = {{0.5f, 0.0f}, {0.8f, 1.0f}};  // 60 %: only the first row, never
+    offerConfig->specialRewardChanceByPercents = {{0.5f, 0.0f},
+                                                  {0.8f, 1.0f}};  // 60 %: only the first row, never
     RewardedTypesData data = Offer({RT::RewardMultiplierX3});
     data.emplace(RewardedRank::Special, std::vector{RT::RewardMultiplierX5});
     ButtonsResultController& row = Row(offerConfig);

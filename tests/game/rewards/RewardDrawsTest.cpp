@@ -53,23 +53,22 @@ TEST_P(CanGetSpecialRewardTest, DrawsOncePerQualifyingRowFromTheLast) {
     EXPECT_EQ(script.used, c.draws.size()) << "every scripted draw is made, no more";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CanGetSpecialRewardTest,
-    testing::Values(
-        // No restart yet and past half the target: special without a draw.
-        SpecialCase{"FirstTryAt60", true, 0, 0.6f, {}, true},
-        SpecialCase{"FirstTryAt40NoRowQualifies", true, 0, 0.4f, {}, false},
-        // After a restart at 60 % only the first row qualifies: one draw against 0.3.
-        SpecialCase{"RestartAt60DrawWins", true, 1, 0.6f, {0.3f}, true},
-        SpecialCase{"RestartAt60DrawLoses", true, 1, 0.6f, {0.31f}, false},
-        // At 90 % both rows qualify, the last is drawn first.
-        SpecialCase{"RestartAt90LastRowWins", true, 2, 0.9f, {0.9f}, true},
-        SpecialCase{"RestartAt90FirstRowWins", true, 2, 0.9f, {0.95f, 0.2f}, true},
-        SpecialCase{"RestartAt90BothLose", true, 2, 0.9f, {0.95f, 0.5f}, false},
-        // A continue never offers a special reward, not even on a first try.
-        SpecialCase{"AfterAContinue", false, 0, 0.9f, {}, false},
-        SpecialCase{"AfterARestartAndAContinue", false, 1, 0.9f, {}, false}),
-    [](const auto& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, CanGetSpecialRewardTest,
+                         testing::Values(
+                             // No restart yet and past half the target: special without a draw.
+                             SpecialCase{"FirstTryAt60", true, 0, 0.6f, {}, true},
+                             SpecialCase{"FirstTryAt40NoRowQualifies", true, 0, 0.4f, {}, false},
+                             // After a restart at 60 % only the first row qualifies: one draw against 0.3.
+                             SpecialCase{"RestartAt60DrawWins", true, 1, 0.6f, {0.3f}, true},
+                             SpecialCase{"RestartAt60DrawLoses", true, 1, 0.6f, {0.31f}, false},
+                             // At 90 % both rows qualify, the last is drawn first.
+                             SpecialCase{"RestartAt90LastRowWins", true, 2, 0.9f, {0.9f}, true},
+                             SpecialCase{"RestartAt90FirstRowWins", true, 2, 0.9f, {0.95f, 0.2f}, true},
+                             SpecialCase{"RestartAt90BothLose", true, 2, 0.9f, {0.95f, 0.5f}, false},
+                             // A continue never offers a special reward, not even on a first try.
+                             SpecialCase{"AfterAContinue", false, 0, 0.9f, {}, false},
+                             SpecialCase{"AfterARestartAndAContinue", false, 1, 0.9f, {}, false}),
+                         [](const auto& c) { return c.param.name; });
 
 TEST(HandleGetRewardedRankTest, TheSpecialDrawIsMadeOnlyWhenTheScreenHasASpecialList) {
     int asked = 0;
@@ -126,11 +125,26 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"LastX3GivesX5", kX3X5, kHalfEach, RT::RewardMultiplierX3, {0.2f}, 1, {}},
         IndexCase{"NoneBeforeLastRowLoses", kX3X5, kHalfEach, RT::None, {0.8f, 0.1f}, 0, {}},
         IndexCase{"NoRowWins", kX3X5, kHalfEach, RT::None, {0.8f, 0.8f}, 0, {}},
-        IndexCase{"RowsLongerThanTheList", kX3X5, {{0, 0.5f}, {1, 0.5f}, {2, 1.0f}}, RT::None, {}, 0,
+        IndexCase{"RowsLongerThanTheList",
+                  kX3X5,
+                  {{0, 0.5f}, {1, 0.5f}, {2, 1.0f}},
+                  RT::None,
+                  {},
+                  0,
                   "Reward chance rows (3) are more than the rewards of the list (2): offering index 0"},
-        IndexCase{"RowIndexBeyondTheList", kX3X5, {{0, 0.5f}, {7, 0.5f}}, RT::None, {0.1f}, 0,
+        IndexCase{"RowIndexBeyondTheList",
+                  kX3X5,
+                  {{0, 0.5f}, {7, 0.5f}},
+                  RT::None,
+                  {0.1f},
+                  0,
                   "Reward chance row 1 names index 7 outside the list of 2: offering index 0"},
-        IndexCase{"NegativeRowIndex", kX3X5, {{-1, 1.0f}}, RT::None, {0.0f}, 0,
+        IndexCase{"NegativeRowIndex",
+                  kX3X5,
+                  {{-1, 1.0f}},
+                  RT::None,
+                  {0.0f},
+                  0,
                   "Reward chance row 0 names index -1 outside the list of 2: offering index 0"}),
     [](const auto& c) { return c.param.name; });
 
@@ -167,8 +181,9 @@ TEST(CloseClickTypeByRewardTest, AMissingMappingClosesAsNoneAndWithoutNoneGoesTo
     EXPECT_TRUE(log.Empty());
 
     EXPECT_EQ(CloseClickTypeByReward(mapping, RT::RewardMultiplierX5), ClickType::RestartLevel);
-    EXPECT_EQ(log.Messages(LogLevel::Error),
-              std::vector<std::string>{"Missing close mapping of reward RewardMultiplierX5: closing as None"});
+    EXPECT_EQ(
+        log.Messages(LogLevel::Error),
+        std::vector<std::string>{"Missing close mapping of reward RewardMultiplierX5: closing as None"});
     log.Clear();
 
     EXPECT_EQ(CloseClickTypeByReward({}, RT::FillTheClip), ClickType::GoToMainMenu);
