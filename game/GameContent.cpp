@@ -2,33 +2,23 @@
 
 #include "engine/content/ContentTypes.h"
 #include "game/destruction/DestructionContent.h"
-#include "game/flow/GameEventSystem.h"
-#include "game/flow/GameStart.h"
-#include "game/flow/Level.h"
-#include "game/flow/LevelsController.h"
+#include "game/flow/FlowContent.h"
 #include "game/progression/ProgressionContent.h"
 #include "game/rewards/RewardsContent.h"
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
 #include "tools/debug/DebugContent.h"
-#include "tools/debug/RewardsShowcase.h"
-#include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
 
 void RegisterGameContent(engine::ContentTypes& types) {
-    types.RegisterComponent<GameEventSystem>("GameEventSystem");
-    types.RegisterComponent<GameStart>("GameStart");
-    types.RegisterComponent<LevelsController>("LevelsController");
-    types.RegisterComponent<Level>("Level");
+    RegisterFlowContent(types);
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
     RegisterRewardsContent(types);
     RegisterServicesContent(types);
     RegisterDebugContent(types);
-    types.RegisterComponent<WeaponRange>("WeaponRange");
-    types.RegisterComponent<RewardsShowcase>("RewardsShowcase");
 }
 
 }  // namespace cubeshot
