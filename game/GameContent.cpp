@@ -4,6 +4,7 @@
 #include "game/destruction/DestructionContent.h"
 #include "game/flow/FlowContent.h"
 #include "game/progression/ProgressionContent.h"
+#include "game/rewards/RewardsContent.h"
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
 #include "tools/debug/DebugContent.h"
@@ -17,6 +18,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
     RegisterScreensContent(types);
+    RegisterRewardsContent(types);
     RegisterServicesContent(types);
     RegisterDebugContent(types);
 }

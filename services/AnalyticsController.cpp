@@ -14,20 +14,6 @@
 
 namespace cubeshot {
 
-std::string RewardedTypeName(RewardedType type) {
-    switch (type) {
-        case RewardedType::None:
-            return "None";
-        case RewardedType::RewardMultiplierX3:
-            return "RewardMultiplierX3";
-        case RewardedType::RewardMultiplierX5:
-            return "RewardMultiplierX5";
-        case RewardedType::FillTheClip:
-            return "FillTheClip";
-    }
-    return std::to_string(static_cast<int>(type));
-}
-
 void AnalyticsController::Awake() {
     MC::Instance().Add<AnalyticsController>(this, SetMode::None);
 }

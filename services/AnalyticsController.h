@@ -118,7 +118,4 @@ private:
     Once setup_;
 };
 
-/// The name of a RewardedType value ("FillTheClip"); the number for a value outside the list.
-std::string RewardedTypeName(RewardedType type);
-
 }  // namespace cubeshot

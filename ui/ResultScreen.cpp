@@ -6,6 +6,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
+#include "game/rewards/RewardDraws.h"
 #include "persistence/PlayerDb.h"
 
 namespace cubeshot {
@@ -48,15 +49,10 @@ void ResultScreen::GlowAnimation() {
 }
 
 void ResultScreen::ResultScreenClose(RewardedType receivedRewardedType) {
-    const auto mapping = screenCloseClickEventTypeByRewardType.find(receivedRewardedType);
-    if (mapping == screenCloseClickEventTypeByRewardType.end()) {
-        engine::Log::Error(fmt::format("No close click type for reward {0} on the result screen",
-                                       static_cast<int>(receivedRewardedType)),
-                           this);
-        return;
-    }
+    const ClickType click =
+        CloseClickTypeByReward(screenCloseClickEventTypeByRewardType, receivedRewardedType);
     GameEventSystem* bus = nullptr;
-    if (MC::Instance().GetSingleComponent(this, bus, true)) bus->HandleClickType(mapping->second);
+    if (MC::Instance().GetSingleComponent(this, bus, true)) bus->HandleClickType(click);
 }
 
 void ResultScreen::OnDestroy() {

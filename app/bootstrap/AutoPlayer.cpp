@@ -10,10 +10,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/MC.h"
 #include "game/destruction/Cube.h"
 #include "game/destruction/DestructionController.h"
 #include "game/flow/GameEventSystem.h"
+#include "game/progression/SkinsController.h"
+#include "game/rewards/ButtonsResultController.h"
 #include "game/weapons/CrosshairController.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponManager.h"
@@ -32,6 +35,8 @@ constexpr float kClickDelay = 0.5f;
 constexpr float kTargetPatience = 1.5f;
 // A tap that no screen answers within this time is followed by the bus click.
 constexpr float kTapPatience = 1.0f;
+// A rewarded or interstitial advertisement may run between the tap and the screen's close.
+constexpr float kAdPatience = 10.0f;
 
 }  // namespace
 
@@ -60,9 +65,54 @@ void AutoPlayer::Click(int clickType) {
     stateTime_ = 0.0f;
 }
 
+void AutoPlayer::Tap(const engine::Component* button) {
+    const auto* rect =
+        button != nullptr ? button->GetSceneObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) return;
+    engine::Vector2 corners[4];
+    rect->GetScreenCorners(corners);
+    const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    auto& pointer = engine::PointerInput::Of(world_);
+    pointer.Press(1, centre);
+    pointer.Release(1, centre);
+    stateTime_ = 0.0f;
+}
+
+void AutoPlayer::PressResultButton(ClickType fallback) {
+    // The result row's reward (with --bot-rewards) or its no-thanks button, as a player taps
+    // them; the bus click when no row answers (a start scene without screens).
+    if (resultTaps_ == 0) {
+        if (auto* row = world_.FindObjectOfType<ButtonsResultController>()) {
+            Tap(options_.rewards ? static_cast<const engine::Component*>(row->rewardedButton.Get())
+                                 : static_cast<const engine::Component*>(row->noThanksButton.Get()));
+            ++resultTaps_;
+            return;
+        }
+    }
+    if (stateTime_ >= kClickDelay + kTapPatience + kAdPatience) Click(static_cast<int>(fallback));
+}
+
+bool AutoPlayer::AnswerSkinOffer() {
+    auto* skins = Find<SkinsController>();
+    SkinWindow* window = skins != nullptr ? skins->skinWindow.Get() : nullptr;
+    if (window == nullptr) return false;
+    if (pressed_) {
+        engine::PointerInput::Of(world_).Release(0, finger_);
+        pressed_ = false;
+    }
+    offerTime_ += kFrame;
+    if (offerTime_ >= kClickDelay) {
+        offerTime_ = 0.0f;
+        Tap(options_.rewards ? static_cast<engine::Component*>(window->takeButton.Get())
+                             : static_cast<engine::Component*>(window->loseButton.Get()));
+    }
+    return true;
+}
+
 void AutoPlayer::Update() {
     auto* bus = Find<GameEventSystem>();
     if (bus == nullptr) return;
+    if (AnswerSkinOffer()) return;
     if (!listening_) {
         bus->PlayerShooted.Subscribe([this](engine::Vector3) { ++shots_; });
         listening_ = true;
@@ -70,6 +120,7 @@ void AutoPlayer::Update() {
     const GameState state = bus->CurrentGameState();
     if (state != lastState_) {
         tapped_ = false;
+        resultTaps_ = 0;
         auto* player = Find<PlayerDb>();
         if (state == GameState::Game && lastState_ != GameState::LoseResult) {
             shots_ = 0;
@@ -101,13 +152,13 @@ void AutoPlayer::Update() {
             Play();
             break;
         case GameState::WinResult:
-            // The next scene loads in the background; the click switches it in.
+            // The next scene loads in the background; the button (or the click) switches it in.
             if (!Done() && stateTime_ >= kClickDelay &&
                 bus->CurrentLevelLoadingState() == LevelLoadingState::Loaded)
-                Click(static_cast<int>(ClickType::GoToMainMenu));
+                PressResultButton(ClickType::GoToMainMenu);
             break;
         case GameState::LoseResult:
-            if (!Done() && stateTime_ >= kClickDelay) Click(static_cast<int>(ClickType::GoToMainMenu));
+            if (!Done() && stateTime_ >= kClickDelay) PressResultButton(ClickType::GoToMainMenu);
             break;
         case GameState::Initialization:
             break;

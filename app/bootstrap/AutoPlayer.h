@@ -7,11 +7,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/flow/ClickType.h"
 #include "game/flow/GameState.h"
 
 namespace engine {
+class Component;
 class World;
-}
+}  // namespace engine
 
 namespace cubeshot {
 
@@ -49,6 +51,12 @@ private:
     void Click(int clickType);
     /// Presses and lifts the pointer over the middle of the screen.
     void Tap();
+    /// Presses and releases the pointer over the middle of `button`'s rectangle.
+    void Tap(const engine::Component* button);
+    /// While the skin offer is open: takes it (with rewards) or loses it, after a look.
+    bool AnswerSkinOffer();
+    /// On a result screen: taps its reward or no-thanks button; `fallback` on the bus if none.
+    void PressResultButton(ClickType fallback);
     template <class T>
     T* Find() const;
 
@@ -57,8 +65,10 @@ private:
     std::FILE* out_;
     GameState lastState_ = GameState::Initialization;
     float stateTime_ = 0.0f;
+    float offerTime_ = 0.0f;
     bool pressed_ = false;
     bool tapped_ = false;
+    int resultTaps_ = 0;
     engine::Vector2 finger_{0.0f};
     engine::Ref<Cube> target_;
     float targetTime_ = 0.0f;

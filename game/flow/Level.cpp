@@ -6,6 +6,7 @@
 #include "game/destruction/DestructionController.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/progression/Tutorial.h"
+#include "game/rewards/LevelRewardController.h"
 #include "game/weapons/CrosshairController.h"
 #include "game/weapons/CubeViewPoint.h"
 #include "game/weapons/JoystickListener.h"
@@ -42,6 +43,8 @@ void Level::ValidateLevelObjects() {
 void Level::Setup(std::shared_ptr<SerializedObservableData<float>> currentLevelDestructionProgress) {
     if (currentLevelDestructionProgress != nullptr) currentLevelDestructionProgress->Value(0.0f);
     MC::Instance().GetSingleComponent(this, eventSystem, true);
+    levelRewardController = LevelRewardController::Create();
+    MC::Instance().Add<LevelRewardController>(levelRewardController, SetMode::Force);
 
     auto* controller = GetSceneObject().GetComponentInChildren<DestructionController>(true);
     destructionController = engine::Ref<DestructionController>(controller);

@@ -20,6 +20,7 @@ namespace cubeshot {
 
 class DestructionController;
 class GameEventSystem;
+class LevelRewardController;
 
 /// The one level of a level scene: wires the scene's parts together when the level flow sets the
 /// scene up, starts, restarts and continues play, and ends it: a win when the destruction
@@ -54,6 +55,8 @@ public:
     void SetEndByAmmoDelay(float seconds) { endByAmmoDelay = seconds; }
     void SetTargetDestructionPercent(std::int32_t percent) { targetDestructionPercent = percent; }
     bool LossPending() const { return endGameRoutine.IsRunning(); }
+    /// The result screens' reward controller of this level, made anew by each `Setup`.
+    const std::shared_ptr<LevelRewardController>& RewardController() const { return levelRewardController; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -79,6 +82,8 @@ private:
     engine::Ref<DestructionController> destructionController;
     engine::Ref<GameEventSystem> eventSystem;
     engine::RoutineHandle endGameRoutine;
+    /// Owned here, registered weakly: it lives exactly as long as this level's set-up.
+    std::shared_ptr<LevelRewardController> levelRewardController;
     bool listensToAmmo_ = false;
     bool listensToDestruction_ = false;
 };

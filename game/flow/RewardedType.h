@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace cubeshot {
 
@@ -12,5 +13,9 @@ enum class RewardedType : std::int32_t {
     RewardMultiplierX5 = 2,
     FillTheClip = 3
 };
+
+/// "None", "RewardMultiplierX3", ... (log lines, analytics values); the number for a value
+/// outside the list.
+std::string RewardedTypeName(RewardedType rewardedType);
 
 }  // namespace cubeshot

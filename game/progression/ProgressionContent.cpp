@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentTypes.h"
 #include "game/progression/SkinConfig.h"
+#include "game/progression/SkinWindow.h"
 #include "game/progression/SkinsController.h"
 #include "game/progression/Tutorial.h"
 #include "game/progression/UpgradeData.h"
@@ -12,6 +13,7 @@ namespace cubeshot {
 void RegisterProgressionContent(engine::ContentTypes& types) {
     types.RegisterAsset<SkinConfig>("SkinConfig");
     types.RegisterComponent<SkinsController>("SkinsController");
+    types.RegisterComponent<SkinWindow>("SkinWindow");
     types.RegisterComponent<Tutorial>("Tutorial");
     types.RegisterAsset<BulletDamageUpgradeData>("BulletDamageUpgradeData");
     types.RegisterAsset<BulletRadiusUpgradeData>("BulletRadiusUpgradeData");

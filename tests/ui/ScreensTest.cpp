@@ -367,7 +367,7 @@ TEST_F(ScreensTest, TheWinScreenNamesTheLevelJustWonAndClosesWithTheMappedClick)
     EXPECT_EQ(Shown<WinScreen>(), win) << "the screen stays until the state changes";
 }
 
-TEST_F(ScreensTest, TheLoseScreenContinuesOnAFilledClipAndAnUnmappedRewardIsAnError) {
+TEST_F(ScreensTest, TheLoseScreenContinuesOnAFilledClipAndAnUnmappedRewardClosesAsNone) {
     bus->HandleChangeGameState(GameState::LoseResult);
     auto* lose = Shown<LoseScreen>();
     ASSERT_NE(lose, nullptr);
@@ -376,10 +376,13 @@ TEST_F(ScreensTest, TheLoseScreenContinuesOnAFilledClipAndAnUnmappedRewardIsAnEr
     buttons->Choose(RewardedType::FillTheClip);
     buttons->Choose(RewardedType::None);
     EXPECT_EQ(clicks, (std::vector{ClickType::ContinueLevel, ClickType::GoToMainMenu}));
+    // Unmapped: an error line, and the screen closes as None would rather than staying stuck.
     buttons->Choose(RewardedType::RewardMultiplierX3);
-    EXPECT_EQ(clicks.size(), 2u);
-    EXPECT_EQ(log.Messages(engine::LogLevel::Error),
-              std::vector<std::string>{"No close click type for reward 1 on the result screen"});
+    EXPECT_EQ(clicks,
+              (std::vector{ClickType::ContinueLevel, ClickType::GoToMainMenu, ClickType::GoToMainMenu}));
+    EXPECT_EQ(
+        log.Messages(engine::LogLevel::Error),
+        std::vector<std::string>{"Missing close mapping of reward RewardMultiplierX3: closing as None"});
 }
 
 class RestartTest : public ScreensTest {

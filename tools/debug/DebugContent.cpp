@@ -9,6 +9,7 @@
 #include "tools/debug/DebuggerComponent.h"
 #include "tools/debug/InputControllerTest.h"
 #include "tools/debug/TestButton.h"
+#include "tools/debug/RewardsShowcase.h"
 #include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
@@ -23,6 +24,7 @@ void RegisterDebugContent(engine::ContentTypes& types) {
     types.RegisterComponent<TestButton>("TestButton");
     types.RegisterComponent<InputControllerTest>("InputControllerTest");
     types.RegisterComponent<WeaponRange>("WeaponRange");
+    types.RegisterComponent<RewardsShowcase>("RewardsShowcase");
 }
 
 }  // namespace cubeshot

@@ -17,6 +17,7 @@
 #include "game/flow/GameEventSystem.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelsController.h"
+#include "game/rewards/LevelRewardController.h"
 #include "persistence/LevelsDb.h"
 #include "persistence/PlayerDb.h"
 
@@ -248,6 +249,31 @@ TEST_F(LevelFlowTest, AStoredIndexBeyondTheListAndASingleSceneArePickedSafely) {
         EXPECT_EQ(ActiveScene(), "A");
     }
     EXPECT_EQ(db->currentLevelPrefabIndex, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFlowTest, EachLevelRegistersItsOwnRewardControllerWhichOutlivesRestartsAndContinues) {
+    Start();
+    auto* first = Registered<cubeshot::LevelRewardController>();
+    ASSERT_NE(first, nullptr);
+    first->InitRewardType(cubeshot::RewardedType::FillTheClip);
+    bus->HandleClickType(ClickType::StartLevel);
+    bus->HandleClickType(ClickType::RestartLevel);
+    bus->HandleClickType(ClickType::ContinueLevel);
+    EXPECT_EQ(Registered<cubeshot::LevelRewardController>(), first);
+    EXPECT_EQ(first->LastReward(), cubeshot::RewardedType::FillTheClip);
+
+    Win();
+    StepUntil([&] { return bus->CurrentLevelLoadingState() == LevelLoadingState::Loaded; });
+    bus->HandleClickType(ClickType::StartLevel);
+    Step(2);
+    ASSERT_EQ(ActiveScene(), "B");
+    auto* next = Registered<cubeshot::LevelRewardController>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->LastReward(), cubeshot::RewardedType::None);
 }
 
 }  // namespace
