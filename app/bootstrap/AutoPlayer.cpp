@@ -22,6 +22,8 @@
 #include "game/weapons/WeaponManager.h"
 #include "persistence/LevelsDb.h"
 #include "persistence/PlayerDb.h"
+#include "persistence/RewardedDb.h"
+#include "persistence/UpgradeDb.h"
 
 namespace cubeshot {
 namespace {
@@ -121,13 +123,11 @@ void AutoPlayer::Update() {
     if (state != lastState_) {
         tapped_ = false;
         resultTaps_ = 0;
-        auto* player = Find<PlayerDb>();
         if (state == GameState::Game && lastState_ != GameState::LoseResult) {
             shots_ = 0;
             playTime_ = 0.0f;
             givenUp_.clear();
             if (auto* levels = Find<LevelsDb>()) levelNumber_ = levels->currentLevel + 1;
-            moneyAtStart_ = player != nullptr ? player->moneyAmount.Value() : 0;
         }
         if (state == GameState::WinResult) Report(true);
         if (state == GameState::LoseResult) Report(false);
@@ -262,10 +262,27 @@ void AutoPlayer::Report(bool won) {
     if (won) ++wins_;
     auto* player = Find<PlayerDb>();
     const std::int32_t money = player != nullptr ? player->moneyAmount.Value() : 0;
-    std::fprintf(out_, "level %d scene %s result %s shots %d money %d time %.1f\n", levelNumber_,
-                 world_.ActiveScene().name.c_str(), won ? "win" : "lose", shots_, money, playTime_);
+    // What the player's choices changed: weapon and skin, every upgrade table's level
+    // (table id:level), boosters used so far.
+    std::string upgrades;
+    if (auto* upgradeDb = Find<UpgradeDb>())
+        for (const auto& [table, level] : upgradeDb->upgradeLvlData) {
+            if (!upgrades.empty()) upgrades += ',';
+            upgrades += std::to_string(table);
+            upgrades += ':';
+            upgrades += std::to_string(level);
+        }
+    auto* rewarded = Find<RewardedDb>();
+    const std::string skin =
+        player != nullptr && !player->currentWeaponSkinId.empty() ? player->currentWeaponSkinId : "-";
+    std::fprintf(out_,
+                 "level %d scene %s result %s shots %d money %d time %.1f weapon %d skin %s upgrades %s "
+                 "boosters %zu\n",
+                 levelNumber_, world_.ActiveScene().name.c_str(), won ? "win" : "lose", shots_, money,
+                 playTime_, player != nullptr ? static_cast<int>(player->currentWeaponType) : 0, skin.c_str(),
+                 upgrades.empty() ? "-" : upgrades.c_str(),
+                 rewarded != nullptr ? rewarded->usedBoosterTypes.size() : 0u);
     std::fflush(out_);
-    (void)moneyAtStart_;
 }
 
 }  // namespace cubeshot

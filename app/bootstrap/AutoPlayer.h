@@ -22,7 +22,8 @@ class Cube;
 /// Plays the game as a player would, through the same paths: the pointer drags the crosshair
 /// over the remaining cubes with the finger held down (so the weapon fires at its cadence), and
 /// the menu and result steps are clicks on the bus. After each level it prints
-/// `level L scene S result win|lose shots K money M time T`. Deterministic under the world's seed.
+/// `level L scene S result win|lose shots K money M time T weapon W skin S upgrades ID:LVL,... boosters B`.
+/// Deterministic under the world's seed.
 ///
 /// Call `Update` once per frame before the world steps. Main thread only.
 class AutoPlayer {
@@ -79,7 +80,6 @@ private:
     int played_ = 0;
     int wins_ = 0;
     int levelNumber_ = 0;
-    std::int32_t moneyAtStart_ = 0;
     float playTime_ = 0.0f;
     std::uint64_t shotToken_ = 0;
     bool listening_ = false;
