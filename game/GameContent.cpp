@@ -1,6 +1,7 @@
 #include "game/GameContent.h"
 
 #include "engine/content/ContentTypes.h"
+#include "game/boosters/BoostersContent.h"
 #include "game/destruction/DestructionContent.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/flow/GameStart.h"
@@ -22,6 +23,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
+    RegisterBoostersContent(types);
     RegisterServicesContent(types);
     RegisterDebugContent(types);
     types.RegisterComponent<WeaponRange>("WeaponRange");

@@ -7,9 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "framework/MC.h"
+#include "game/boosters/BoostersController.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/flow/LevelsController.h"
 #include "game/progression/SkinsController.h"
+#include "game/progression/WeaponUiConfigSetter.h"
 #include "persistence/LocalDb.h"
 #include "services/AdController.h"
 
@@ -67,7 +69,7 @@ void GameStart::InitLevelsController() {
 }
 
 void GameStart::InitUI() {
-    ReportNotFound("WeaponUiConfigSetter");
+    SetupIfFound<WeaponUiConfigSetter>();
     ReportNotFound("ScreensController");
 }
 
@@ -78,7 +80,7 @@ void GameStart::InitServices() {
 }
 
 void GameStart::InitBoostersController() {
-    ReportNotFound("BoostersController");
+    SetupIfFound<BoostersController>();
 }
 
 void GameStart::InitSkinsController() {
