@@ -57,7 +57,12 @@ public:
     void UpdateView(float remainingActivationTime);
 
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
+    /// The field remap re-points a dictionary's stored pairs only: rebuild the live map from them.
+    void RemapReferences(const engine::CloneMap& map) override {
+        boostTextData.OnBeforeSerialize();
+        engine::RemapFieldReferences(*this, map);
+        boostTextData.OnAfterDeserialize();
+    }
     void Fields(engine::FieldVisitor& v) {
         v.Field("button", button);
         v.Field("progressBarBackgroundImage", progressBarBackgroundImage);

@@ -56,7 +56,12 @@ public:
     static std::string FormatPrice(int number);
 
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
+    /// The field remap re-points a dictionary's stored pairs only: rebuild the live map from them.
+    void RemapReferences(const engine::CloneMap& map) override {
+        viewObjectsByButtonType.OnBeforeSerialize();
+        engine::RemapFieldReferences(*this, map);
+        viewObjectsByButtonType.OnAfterDeserialize();
+    }
     void Fields(engine::FieldVisitor& v) {
         v.Field("button", button);
         v.Field("label", label);
