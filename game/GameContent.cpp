@@ -11,6 +11,7 @@
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
 #include "tools/debug/DebugContent.h"
+#include "tools/debug/ShopShowcase.h"
 #include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
@@ -27,6 +28,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterServicesContent(types);
     RegisterDebugContent(types);
     types.RegisterComponent<WeaponRange>("WeaponRange");
+    types.RegisterComponent<ShopShowcase>("ShopShowcase");
 }
 
 }  // namespace cubeshot

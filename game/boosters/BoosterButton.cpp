@@ -13,8 +13,9 @@ std::string BoosterButton::FormatSeconds(float seconds) {
     return std::to_string(std::lround(std::max(0.0f, seconds)));
 }
 
-void BoosterButton::InitView(const std::shared_ptr<engine::Texture2D>& icon, MathOperationType mathOperationType,
-                             int boostValue, float boostTimeSeconds, bool rewarded) {
+void BoosterButton::InitView(const std::shared_ptr<engine::Texture2D>& icon,
+                             MathOperationType mathOperationType, int boostValue, float boostTimeSeconds,
+                             bool rewarded) {
     SetFill(1.0f);
     if (auto* image = iconImage.Get()) image->sprite = icon;
     isRewarded = rewarded;
@@ -56,7 +57,8 @@ void BoosterButton::HandleButtonClick() {
 }
 
 void BoosterButton::InitActiveUsedView() {
-    if (auto* background = progressBarBackgroundImage.Get()) background->sprite = activeProgressBarBackgroundSprite;
+    if (auto* background = progressBarBackgroundImage.Get())
+        background->sprite = activeProgressBarBackgroundSprite;
     if (auto* bar = progressBarImage.Get()) bar->sprite = activeProgressBarSprite;
     SetFill(1.0f);
     if (auto* badge = videoImageObject.Get()) badge->SetActive(false);

@@ -9,7 +9,8 @@ namespace cubeshot {
 void BoosterMoneyMultiplierConfig::Activate(engine::World& world) {
     CubeHoleManager* holes = nullptr;
     if (MC::Instance().GetSingleComponent(this, holes, true)) holes->MultiplierCubeCost(boostValue);
-    game_screen_displays::BoostMoney(world, multiplierCurrencyAreaTemplate, boostValue, targetScale, animationTime);
+    game_screen_displays::BoostMoney(world, multiplierCurrencyAreaTemplate, boostValue, targetScale,
+                                     animationTime);
 }
 
 void BoosterMoneyMultiplierConfig::Deactivate(engine::World& world) {

@@ -34,7 +34,8 @@ void BoosterTempWeaponConfig::Activate(engine::World& world) {
         !MC::Instance().GetSingleComponent(this, session, true))
         return;
     const WeaponType targetType = *target;
-    if (const auto config = session->GetWeaponConfigByType(targetType)) weapons->SetTempWeapon(targetType, *config, vfx);
+    if (const auto config = session->GetWeaponConfigByType(targetType))
+        weapons->SetTempWeapon(targetType, *config, vfx);
     game_screen_displays::BoostInfinityClip(world, clipViewTemplate);
 }
 

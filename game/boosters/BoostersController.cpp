@@ -92,8 +92,8 @@ void BoostersController::InitBoosterView() {
     auto* button = copy != nullptr ? copy->GetComponent<BoosterButton>() : nullptr;
     if (button == nullptr) return;
     currentBoosterButton = engine::Ref<BoosterButton>(button);
-    button->InitView(booster->Icon(), booster->GetMathOperationType(), booster->BoostValue(), booster->BoostTime(),
-                     isRewarded);
+    button->InitView(booster->Icon(), booster->GetMathOperationType(), booster->BoostValue(),
+                     booster->BoostTime(), isRewarded);
     button->ButtonClickedCallback.Subscribe(this, &BoostersController::TryActivateBooster);
     if (const GameEventSystem* bus = eventSystem.Get()) bus->HandleBoosterShown(AssetName(*booster));
 }
@@ -109,12 +109,13 @@ void BoostersController::TryActivateBooster() {
     if (ads == nullptr) return;
     // The answer may come after the session ended: it counts only for the booster still offered.
     const auto offered = currentBoosterConfig;
-    ads->TryShowRewarded(RewardedViewed(this,
-                                        [this, offered](bool earned) {
-                                            if (earned && offered != nullptr && offered == currentBoosterConfig)
-                                                ActivateBooster();
-                                        }),
-                         AdController::kBoosterPlacement);
+    ads->TryShowRewarded(
+        RewardedViewed(this,
+                       [this, offered](bool earned) {
+                           if (earned && offered != nullptr && offered == currentBoosterConfig)
+                               ActivateBooster();
+                       }),
+        AdController::kBoosterPlacement);
 }
 
 void BoostersController::ActivateBooster() {
@@ -130,7 +131,8 @@ void BoostersController::ActivateBooster() {
     if (button != nullptr) button->InitActiveUsedView();
     booster->Activate(GetWorld());
     StartRoutine(BoosterBaseConfig::BoosterRoutine(booster, &GetWorld()));
-    if (button != nullptr) booster->BoosterProgressUpdateCallback.Subscribe(button, &BoosterButton::UpdateView);
+    if (button != nullptr)
+        booster->BoosterProgressUpdateCallback.Subscribe(button, &BoosterButton::UpdateView);
     booster->BoosterUsedCallback.Subscribe(this, &BoostersController::DestructCurrentBooster);
 }
 
@@ -143,7 +145,8 @@ void BoostersController::DestructCurrentBooster() {
         booster->StopWatching();
     }
     if (BoosterButton* button = currentBoosterButton.Get()) {
-        if (booster != nullptr) booster->BoosterProgressUpdateCallback.Unsubscribe(button, &BoosterButton::UpdateView);
+        if (booster != nullptr)
+            booster->BoosterProgressUpdateCallback.Unsubscribe(button, &BoosterButton::UpdateView);
         GetWorld().Destroy(&button->GetSceneObject());
     }
     currentBoosterConfig.reset();
@@ -156,7 +159,8 @@ void BoostersController::StopGenerationBoosters() {
 }
 
 void BoostersController::OnDestroy() {
-    if (GameEventSystem* bus = eventSystem.Get()) bus->SessionStartCallback.Unsubscribe(this, &BoostersController::Setup);
+    if (GameEventSystem* bus = eventSystem.Get())
+        bus->SessionStartCallback.Unsubscribe(this, &BoostersController::Setup);
     Unsubscribe();
     DestructCurrentBooster();
 }

@@ -13,8 +13,8 @@ bool NoGameScreen(const char* call) {
 
 }  // namespace
 
-bool BoostClip(engine::World&, const engine::Ref<engine::SceneObject>&, const engine::Ref<engine::SceneObject>&,
-               std::int32_t, float, float) {
+bool BoostClip(engine::World&, const engine::Ref<engine::SceneObject>&,
+               const engine::Ref<engine::SceneObject>&, std::int32_t, float, float) {
     return NoGameScreen("BoostClip");
 }
 

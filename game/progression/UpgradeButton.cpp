@@ -30,7 +30,8 @@ bool UpgradeButton::IsClickable() const {
     return widget != nullptr && widget->IsInteractable();
 }
 
-void UpgradeButton::UpdateView(const std::string& upgradeName, const std::shared_ptr<engine::Texture2D>& icon) {
+void UpgradeButton::UpdateView(const std::string& upgradeName,
+                               const std::shared_ptr<engine::Texture2D>& icon) {
     if (auto* text = label.Get()) text->SetText(upgradeName);
     if (auto* image = iconImage.Get()) image->sprite = icon;
 }

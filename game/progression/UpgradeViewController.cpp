@@ -22,8 +22,10 @@ void UpgradeViewController::Setup() {
         engine::SceneObject* copy = GetWorld().Instantiate(buttonTemplate->GetSceneObject(), &GetTransform());
         auto* button = copy != nullptr ? copy->GetComponent<UpgradeButton>() : nullptr;
         if (button == nullptr) continue;
-        if (auto* rect = copy->GetComponent<engine::RectTransform>(); rect != nullptr && buttonSpacing != 0.0f) {
-            const float offset = (static_cast<float>(i) - 0.5f * static_cast<float>(entries.size() - 1)) * buttonSpacing;
+        if (auto* rect = copy->GetComponent<engine::RectTransform>();
+            rect != nullptr && buttonSpacing != 0.0f) {
+            const float offset =
+                (static_cast<float>(i) - 0.5f * static_cast<float>(entries.size() - 1)) * buttonSpacing;
             rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vector2{offset, 0.0f});
         }
         button->Setup();
@@ -70,8 +72,8 @@ void UpgradeViewController::InitButton(const UpgradeEntityConfig& config, Upgrad
     const int price = config.GetCost();
     const int money = playerDb != nullptr ? playerDb->moneyAmount.Value() : 0;
     const bool tutorialCompleted = tutorialDb != nullptr && tutorialDb->isTutorialCompleted;
-    if (dynamic_cast<const WeaponPurchaseEntity*>(&config) != nullptr || money > price || button.WasRewarded() ||
-        !tutorialCompleted)
+    if (dynamic_cast<const WeaponPurchaseEntity*>(&config) != nullptr || money > price ||
+        button.WasRewarded() || !tutorialCompleted)
         button.SetPrice(price, money >= price);
     else
         button.SetRewarded();
@@ -95,7 +97,8 @@ void UpgradeViewController::HandleChangeMoneyCallback(std::int32_t) {
 
 void UpgradeViewController::OnDestroy() {
     if (subscribedToMoney_ && playerDb != nullptr)
-        playerDb->moneyAmount.DataChanged.Unsubscribe(this, &UpgradeViewController::HandleChangeMoneyCallback);
+        playerDb->moneyAmount.DataChanged.Unsubscribe(this,
+                                                      &UpgradeViewController::HandleChangeMoneyCallback);
     subscribedToMoney_ = false;
 }
 

@@ -26,7 +26,8 @@ bool WeaponPurchaseEntity::CanBeUpgraded() const {
     const auto weapon = CurrentWeapon();
     if (!weapon.has_value() || static_cast<WeaponType>(*weapon) == maxWeapon) return false;
     if (!weaponCost.contains(static_cast<WeaponType>(*weapon + 1))) {
-        engine::Log::Error("Missing weapon cost of " + WeaponTypeName(static_cast<WeaponType>(*weapon + 1)), this);
+        engine::Log::Error("Missing weapon cost of " + WeaponTypeName(static_cast<WeaponType>(*weapon + 1)),
+                           this);
         return false;
     }
     return true;

@@ -22,7 +22,8 @@ void WeaponUiConfigSetter::Setup() {
 void WeaponUiConfigSetter::UpdateAllEntitys(WeaponType weaponType) {
     const WeaponUpgradeDataConfig* bundle = nullptr;
     if (weaponUpgradeConfig != nullptr)
-        if (const auto it = weaponUpgradeConfig->upgrades.find(weaponType); it != weaponUpgradeConfig->upgrades.end())
+        if (const auto it = weaponUpgradeConfig->upgrades.find(weaponType);
+            it != weaponUpgradeConfig->upgrades.end())
             bundle = it->second.get();
     if (bundle == nullptr) {
         engine::Log::Error("Missing upgrade tables of weapon " + WeaponTypeName(weaponType), this);

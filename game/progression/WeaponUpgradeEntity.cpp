@@ -9,7 +9,8 @@ namespace cubeshot {
 
 std::optional<int> WeaponUpgradeEntity::StoredLevel() const {
     UpgradeDb* upgradeDb = nullptr;
-    if (currentUpgrade == nullptr || !MC::Instance().GetSingleComponent(this, upgradeDb, true)) return std::nullopt;
+    if (currentUpgrade == nullptr || !MC::Instance().GetSingleComponent(this, upgradeDb, true))
+        return std::nullopt;
     const auto it = upgradeDb->upgradeLvlData.find(currentUpgrade->id());
     if (it == upgradeDb->upgradeLvlData.end()) return std::nullopt;
     return it->second;

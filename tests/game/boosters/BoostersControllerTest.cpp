@@ -61,12 +61,14 @@ protected:
         auto* plus = world->CreateObject("Plus", &root->GetTransform())->AddComponent<engine::Label>();
         auto* times = world->CreateObject("Times", &root->GetTransform())->AddComponent<engine::Label>();
         buttonTemplate->boostTextData.emplace(MathOperationType::Plus, engine::Ref<engine::Label>(plus));
-        buttonTemplate->boostTextData.emplace(MathOperationType::Multiplier, engine::Ref<engine::Label>(times));
+        buttonTemplate->boostTextData.emplace(MathOperationType::Multiplier,
+                                              engine::Ref<engine::Label>(times));
         buttonTemplate->mathOperationTypeToStringData.emplace(MathOperationType::Plus, "+");
         buttonTemplate->mathOperationTypeToStringData.emplace(MathOperationType::Multiplier, "x");
         auto* timer = world->CreateObject("Timer", &root->GetTransform());
         buttonTemplate->timerObject = timer;
-        buttonTemplate->timerText = world->CreateObject("Seconds", &timer->GetTransform())->AddComponent<engine::Label>();
+        buttonTemplate->timerText =
+            world->CreateObject("Seconds", &timer->GetTransform())->AddComponent<engine::Label>();
         buttonTemplate->videoImageObject = world->CreateObject("Video", &root->GetTransform());
     }
     ~BoostersControllerTest() override {
@@ -304,7 +306,9 @@ TEST_F(BoostersControllerTest, NoBoosterIsOfferedFromAnEmptyListAnUnavailableKin
         controller.Setup();
         player->defaultAmmo.Value(0);  // no weapon was set up
         SessionStart();
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Add-ammo booster not offered: the full clip size is 0"), 1u);
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Warning, "Add-ammo booster not offered: the full clip size is 0"),
+            1u);
         EXPECT_FALSE(addAmmo->IsWatchingAmmo());
         player->currentAmmo.Value(0);
         EXPECT_EQ(controller.CurrentBoosterButton(), nullptr);

@@ -63,7 +63,8 @@ protected:
         buttonTemplate->button = widget;
         buttonTemplate->priceCurrencyArea =
             world->CreateObject("Price", &root->GetTransform())->AddComponent<engine::Label>();
-        for (const auto type : {UpgradeButtonType::Purchase, UpgradeButtonType::Rewarded, UpgradeButtonType::Max})
+        for (const auto type :
+             {UpgradeButtonType::Purchase, UpgradeButtonType::Rewarded, UpgradeButtonType::Max})
             buttonTemplate->viewObjectsByButtonType.emplace(
                 type, engine::Ref<engine::SceneObject>(world->CreateObject("View", &root->GetTransform())));
     }
@@ -75,7 +76,8 @@ protected:
     /// Opens the shop with `entries` (the damage entry alone by default).
     UpgradeViewController& OpenShop(std::vector<std::shared_ptr<UpgradeEntityConfig>> entries = {}) {
         auto config = std::make_shared<UpgradesConfig>();
-        config->configs = entries.empty() ? std::vector<std::shared_ptr<UpgradeEntityConfig>>{damage} : entries;
+        config->configs =
+            entries.empty() ? std::vector<std::shared_ptr<UpgradeEntityConfig>>{damage} : entries;
         auto* shop = world->CreateObject("Shop")->AddComponent<UpgradeViewController>();
         shop->upgradesConfig = config;
         shop->upgradeButtonTemplate = buttonTemplate;
@@ -194,7 +196,8 @@ TEST_F(UpgradeShopTest, AThreeEntryTableSellsOneStepAndThenShowsTheMaximum) {
     ASSERT_TRUE(shop.Press(button));
     EXPECT_EQ(upgrades->upgradeLvlData[402], 1);
     EXPECT_EQ(player->moneyAmount.Value(), 400);
-    EXPECT_EQ(Seen(button), (View{UpgradeButtonType::Max, false})) << "entry 2, the table's last, is never sold";
+    EXPECT_EQ(Seen(button), (View{UpgradeButtonType::Max, false}))
+        << "entry 2, the table's last, is never sold";
     EXPECT_FALSE(shop.Press(button));
 }
 
@@ -216,7 +219,8 @@ TEST_F(UpgradeShopTest, BuyingAWeaponRepointsAMaximumTrackAtTheNewWeaponsFirstSt
     weapon->weaponCost.emplace(WeaponType::Shotgun, 300);
     weapon->weaponCost.emplace(WeaponType::Riffle, 900);
     std::vector<std::string> raised;
-    bus->GunUpgrade.Subscribe([&](std::string name, int level) { raised.push_back(name + std::to_string(level)); });
+    bus->GunUpgrade.Subscribe(
+        [&](std::string name, int level) { raised.push_back(name + std::to_string(level)); });
     weapon->upgradeName = "GUN";
 
     player->moneyAmount.Value(250);
@@ -239,9 +243,9 @@ TEST_F(UpgradeShopTest, BuyingAWeaponRepointsAMaximumTrackAtTheNewWeaponsFirstSt
 
 TEST(UpgradeButtonFormat, PricesUseTheWalletsMoneyFormat) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {999, "999"},   {1000, "1000"},   {1001, "1k"},      {1099, "1k"},     {1100, "1.1k"},
-        {1999, "1.9k"}, {10050, "10k"},   {25500, "25.5k"},  {999999, "999.9k"}, {1000000, "1000k"},
-        {-5, "-5"}};
+        {999, "999"},       {1000, "1000"},     {1001, "1k"},   {1099, "1k"},
+        {1100, "1.1k"},     {1999, "1.9k"},     {10050, "10k"}, {25500, "25.5k"},
+        {999999, "999.9k"}, {1000000, "1000k"}, {-5, "-5"}};
     for (const auto& [number, text] : cases) EXPECT_EQ(UpgradeButton::FormatPrice(number), text) << number;
 }
 
