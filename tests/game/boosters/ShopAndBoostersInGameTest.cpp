@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "app/bootstrap/GameBootstrap.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/MC.h"
+#include "game/boosters/BoostersController.h"
+#include "game/flow/GameEventSystem.h"
+#include "game/progression/UpgradeViewController.h"
+#include "persistence/PlayerDb.h"
+#include "persistence/RewardedDb.h"
+#include "persistence/TutorialDb.h"
+#include "persistence/UpgradeDb.h"
+
+namespace {
+
+using namespace cubeshot;
+
+template <class T>
+T* Registered() {
+    T* found = nullptr;
+    MC::Instance().GetSingleComponent(nullptr, found, false);
+    return found;
+}
+
+/// The real start scene and its first level, with the authored shop and boosters, pressed
+/// through the pointer as a player (or the bot) presses them.
+class ShopAndBoostersInGameTest : public ::testing::Test {
+protected:
+    ShopAndBoostersInGameTest()
+        : game(std::make_unique<GameBootstrap>(BootstrapOptions{3, (folder.Path() / "data").string(), ""})) {
+        engine::Screen::Of(game->World()).SetSize(540, 960);
+        game->Scenes().SetWaitForLoads(true);
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) game->World().Step(1.0f / 60.0f);
+    }
+    /// A press and release at the centre of `rect` on screen.
+    void Tap(const engine::RectTransform& rect) {
+        const engine::Vector2 at = rect.screenPosition();
+        auto& pointer = engine::PointerInput::Of(game->World());
+        pointer.Press(0, at);
+        pointer.Release(0, at);
+    }
+
+    engine::LogCapture log{false};
+    testing_support::TempFolder folder;
+    std::unique_ptr<GameBootstrap> game;
+};
+
+TEST_F(ShopAndBoostersInGameTest, TheAuthoredShopSellsAnAmmoLevelAndTheNewClipIsInstalled) {
+    ASSERT_TRUE(game->LoadScene(GameBootstrap::kStartScene));
+    Step(2);
+    auto* player = Registered<PlayerDb>();
+    ASSERT_NE(player, nullptr);
+    Registered<TutorialDb>()->isTutorialCompleted = true;
+    player->moneyAmount.Value(500);
+    const int clip = player->defaultAmmo.Value();
+
+    // The main menu's stand-in: a canvas holding the authored shop panel.
+    auto panel = game->Content().ResolveTemplate("UI/Shop/UpgradePanel");
+    ASSERT_TRUE(panel) << panel.Error();
+    auto* canvas = game->World().CreateObject("Menu");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    auto* shop = game->World()
+                     .Instantiate(*panel.Value(), &canvas->GetTransform())
+                     ->GetComponent<UpgradeViewController>();
+    ASSERT_NE(shop, nullptr);
+    shop->Setup();
+    Step(1);
+    ASSERT_EQ(shop->Buttons().size(), 4u);
+    UpgradeButton* ammo = shop->Buttons()[0].Get();
+    EXPECT_EQ(ammo->label.Get()->text(), "AMMO");
+    EXPECT_EQ(ammo->ButtonType(), UpgradeButtonType::Purchase);
+    ASSERT_TRUE(ammo->IsClickable());
+    const int price = shop->EntryOf(*ammo)->GetCost();
+
+    Tap(*ammo->GetSceneObject().GetComponent<engine::RectTransform>());
+    EXPECT_EQ(player->moneyAmount.Value(), 500 - price);
+    EXPECT_GT(player->defaultAmmo.Value(), clip) << "the weapon was installed again with the bought clip";
+    EXPECT_EQ(shop->EntryOf(*ammo)->GetCurrentLevel(), 2) << "level 1 bought, shown from 1";
+    EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+TEST_F(ShopAndBoostersInGameTest, ABoosterIsOfferedFromTheSecondSessionAfterTheTutorialAndPressedOnScreen) {
+    ASSERT_TRUE(game->LoadScene(GameBootstrap::kStartScene));
+    Step(2);
+    auto* bus = Registered<GameEventSystem>();
+    auto* boosters = Registered<BoostersController>();
+    ASSERT_NE(bus, nullptr);
+    ASSERT_NE(boosters, nullptr);
+    auto* player = Registered<PlayerDb>();
+    Registered<TutorialDb>()->isTutorialCompleted = true;  // seen at the first session start
+
+    bus->HandleClickType(ClickType::StartLevel);
+    Step(1);
+    EXPECT_EQ(boosters->CurrentBoosterConfig(), nullptr);
+    bus->HandleClickType(ClickType::RestartLevel);
+    Step(1);
+    ASSERT_NE(boosters->CurrentBoosterConfig(), nullptr);
+    if (boosters->CurrentBoosterButton() == nullptr) {  // the add-ammo booster waits for a low clip
+        EXPECT_EQ(boosters->CurrentBoosterConfig()->GetBoosterType(), BoosterType::AddAmmo);
+        player->currentAmmo.Value(player->defaultAmmo.Value() / 5);
+        Step(1);
+    }
+    BoosterButton* button = boosters->CurrentBoosterButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsRewarded());
+    const BoosterType kind = boosters->CurrentBoosterConfig()->GetBoosterType();
+
+    Tap(*button->GetSceneObject().GetComponent<engine::RectTransform>());
+    const auto& used = Registered<RewardedDb>()->usedBoosterTypes;
+    EXPECT_NE(std::find(used.begin(), used.end(), kind), used.end()) << "activated by the tap";
+    Step(60 * 12);  // every authored booster has run out by now
+    EXPECT_EQ(boosters->CurrentBoosterButton(), nullptr);
+    EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+}  // namespace
