@@ -20,6 +20,7 @@
 #include "game/boosters/BoostersController.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/progression/UpgradeViewController.h"
+#include "game/weapons/WeaponType.h"
 #include "persistence/PlayerDb.h"
 #include "persistence/RewardedDb.h"
 #include "persistence/TutorialDb.h"
@@ -61,7 +62,7 @@ protected:
     std::unique_ptr<GameBootstrap> game;
 };
 
-TEST_F(ShopAndBoostersInGameTest, TheAuthoredShopSellsAnAmmoLevelAndTheNewClipIsInstalled) {
+TEST_F(ShopAndBoostersInGameTest, TheAuthoredShopSellsAnAmmoLevelAndTheNextWeaponThroughTheirButtons) {
     ASSERT_TRUE(game->LoadScene(GameBootstrap::kStartScene));
     Step(2);
     auto* player = Registered<PlayerDb>();
@@ -93,6 +94,17 @@ TEST_F(ShopAndBoostersInGameTest, TheAuthoredShopSellsAnAmmoLevelAndTheNewClipIs
     EXPECT_EQ(player->moneyAmount.Value(), 500 - price);
     EXPECT_GT(player->defaultAmmo.Value(), clip) << "the weapon was installed again with the bought clip";
     EXPECT_EQ(shop->EntryOf(*ammo)->GetCurrentLevel(), 2) << "level 1 bought, shown from 1";
+
+    // The next weapon: the Shotgun is installed and the tracks stand for its tables, at level 0.
+    UpgradeButton* weapon = shop->Buttons()[3].Get();
+    player->moneyAmount.Value(shop->EntryOf(*weapon)->GetCost() + 1);
+    ASSERT_TRUE(weapon->IsClickable());
+    Tap(*weapon->GetSceneObject().GetComponent<engine::RectTransform>());
+    EXPECT_EQ(Registered<UpgradeDb>()->currentWeapon.Value(), WeaponType::Shotgun);
+    EXPECT_EQ(player->currentWeaponType, WeaponType::Shotgun);
+    EXPECT_EQ(player->moneyAmount.Value(), 1);
+    EXPECT_EQ(shop->EntryOf(*ammo)->GetCurrentLevel(), 1) << "the Shotgun's own ammo track";
+    EXPECT_EQ(ammo->ButtonType(), UpgradeButtonType::Rewarded) << "unaffordable: the ad offer";
     EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
