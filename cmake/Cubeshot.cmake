@@ -11,6 +11,15 @@ target_compile_definitions(cubeshot_options INTERFACE
   GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
   CUBESHOT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   CUBESHOT_VERSION="${PROJECT_VERSION}")
+if(CUBESHOT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "CUBESHOT_FUZZ needs clang (the fuzz preset sets clang++-16)")
+  endif()
+  set(CUBESHOT_SANITIZE ON)
+  # Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  target_compile_options(cubeshot_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(cubeshot_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(CUBESHOT_SANITIZE)
   set(CUBESHOT_SAN_FLAGS -fsanitize=address,undefined,float-cast-overflow
       -fno-sanitize-recover=all -fno-omit-frame-pointer)

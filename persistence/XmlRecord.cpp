@@ -183,13 +183,25 @@ std::string WriteRecordXml(engine::RecordAccess& record) {
     writer.Record(record);
     std::ostringstream out;
     document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    // The writer leaves a carriage return in a text as it is, and every XML reader turns it into a
+    // line feed. Only texts can hold one (the layout uses line feeds), so each becomes a reference.
+    std::string written;
+    for (const char c : out.str()) {
+        if (c == '\r') {
+            written += "&#13;";
+        } else {
+            written += c;
+        }
+    }
+    return written;
 }
 
 engine::Status ReadRecordXml(const std::string& text, engine::RecordAccess& record) {
     pugi::xml_document document;
-    const auto parsed =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    // A text of only blanks (a skin id " ") is an element's single child: kept, it reads back as
+    // written; the indentation between elements is still dropped.
+    const auto parsed = document.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     if (!parsed)
         return engine::Status::Fail("unreadable XML at offset " + std::to_string(parsed.offset) + ": " +
                                     parsed.description());

@@ -12,6 +12,8 @@ CUBESHOT_PACKAGES=(
   # Drawing without a display (render tests, screenshots): Mesa's software GL through EGL.
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
 )
+# Only ./test needs these: the fuzz build (libFuzzer comes with clang's runtime libraries).
+CUBESHOT_TEST_PACKAGES=(clang-16 libclang-rt-16-dev)
 
 cubeshot_install_deps() {
   local missing=()

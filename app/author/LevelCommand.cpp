@@ -118,7 +118,7 @@ std::string HoleObject(const Rect& h, int index, int id) {
     return fmt::format(
         R"(        {{"name": "Hole {}", "layer": {}, "position": {}, "components": [
           {{"type": "BoxCollider", "fields": {{"isTrigger": true, "size": {}}}}},
-          {{"type": "CubeHole", "id": {}}}],
+          {{"type": "CubeHole", "id": {}, "fields": {{"randomPopupOffset": 1.5, "popScale": 3}}}}],
          "children": [
           {{"name": "Pit", "position": [0, -0.1, 0], "scale": {}, "components": [
             {{"type": "MeshFilter", "fields": {{"mesh": "Meshes/Cube"}}}},

@@ -3,6 +3,7 @@
 // holes, (b) the sculpture knocked loose 20 cubes a frame through the cubes' own damage calls
 // until everything is loose and settled, (c) one shot's hit resolution by a pooled Bullet (ray,
 // blast query, damage). Prints its figures; "a", "b" or "c" on the command line picks parts.
+// CUBESHOT_BENCH_QUICK=1 runs every part with a few frames only (see bench/support/QuickMode.h).
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 
 #include "SculptureScene.h"
 #include "bench/support/FrameFigures.h"
+#include "bench/support/QuickMode.h"
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -48,6 +50,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kKnockedPerFrame = 20;
 constexpr int kMoneyLayer = 10;
 
+using bench_support::Count;
 using bench_support::Figures;
 using bench_support::Summarise;
 
@@ -316,8 +319,11 @@ int main(int argc, char** argv) {
     std::printf(
         "Destruction scenario: 50 x 50 Cube components under a DestructionController on a floor with six "
         "paying holes; frames of 1/60 s, physics at 1/50 s\n\n");
+    if (bench_support::QuickMode())
+        std::printf(
+            "Quick mode (CUBESHOT_BENCH_QUICK): a few frames of each part; the figures mean nothing\n\n");
     if (a) {
-        const Figures intact = RunIntact(3000);
+        const Figures intact = RunIntact(Count(3000, 30));
         std::printf(
             "(a) intact sculpture, physics plus game code: a frame costs median %.4f ms, p95 %.4f ms  "
             "(target median <= 0.05 ms)\n\n",
@@ -328,9 +334,9 @@ int main(int argc, char** argv) {
             "(b) knocked loose %d cubes a frame until all are loose and settled  (target median <= 2 ms, "
             "p95 <= 4 ms)\n",
             kKnockedPerFrame);
-        const LooseRun game = RunLoose(true, true, 3000);
+        const LooseRun game = RunLoose(true, true, Count(3000, 60));
         PrintLoose("game code (damage, flash, holes)", game);
-        const LooseRun bare = RunLoose(false, true, 3000);
+        const LooseRun bare = RunLoose(false, true, Count(3000, 60));
         PrintLoose("physics only, same pushes", bare);
         const int limit = game.settledFrame > 0 ? game.settledFrame : game.frameCount;
         const LooseRun plain = RunLoose(true, false, limit);
@@ -345,7 +351,7 @@ int main(int argc, char** argv) {
             std::printf("  %s\n", jump ? "aim jumping to a random cube every shot (cold caches)"
                                        : "aim dragged across the wall (a cube or two a shot)");
             for (float radius : {1.0f, 2.0f, 3.0f}) {
-                const ShotFigures f = RunShots(radius, 5000, jump);
+                const ShotFigures f = RunShots(radius, Count(5000, 50), jump);
                 std::printf(
                     "    blast radius %.0f: launch and ray %.2f us + blast query %.2f us + damage %.2f us = "
                     "%.2f us  (%.1f cubes damaged)\n",

@@ -109,13 +109,17 @@ public:
     void Fields(engine::FieldVisitor& v) { v.Field("speed", speed); }
 };
 
+// Arg: JSON members. Each object description holds six (name, position, components, and the
+// component's type, fields and speed), so 160k members stay inside a scene's object limit.
 void BM_BuildScene(benchmark::State& state) {
+    constexpr int kMembersPerObject = 6;
+    const int objects = static_cast<int>(state.range(0)) / kMembersPerObject;
     Folder folder;
     std::filesystem::create_directories(folder.Path() / "scenes");
     {
         std::ofstream out(folder.Path() / "scenes" / "Wide.json");
         out << "{\"objects\": [";
-        for (int i = 0; i < state.range(0); ++i)
+        for (int i = 0; i < objects; ++i)
             out << (i ? "," : "") << "{\"name\": \"Cube " << i << "\", \"position\": [" << i
                 << ", 1.5, -2], \"components\": [{\"type\": \"Marker\", \"fields\": {\"speed\": 0.25}}]}";
         out << "]}";

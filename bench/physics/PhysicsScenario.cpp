@@ -4,6 +4,8 @@
 // load: static box colliders registered one by one in grid order. Prints figures.
 //
 //   cubeshot_bench_physics [a] [b] [c] [d] [--trace]    (all four parts by default)
+//
+// CUBESHOT_BENCH_QUICK=1 runs every part with a few frames only (see bench/support/QuickMode.h).
 
 #include <algorithm>
 #include <array>
@@ -15,6 +17,7 @@
 
 #include "SculptureScene.h"
 #include "bench/support/FrameFigures.h"
+#include "bench/support/QuickMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -37,6 +40,7 @@ constexpr float kPush = 250.0f;  // newtons for one step: about 5 units a second
 
 bool gTrace = false;
 
+using bench_support::Count;
 using bench_support::Figures;
 using bench_support::Summarise;
 
@@ -269,8 +273,11 @@ int main(int argc, char** argv) {
 
     std::printf(
         "Physics scenario: 50 x 50 cubes on a floor with holes; frames of 1/60 s, physics at 1/50 s\n\n");
+    if (bench_support::QuickMode())
+        std::printf(
+            "Quick mode (CUBESHOT_BENCH_QUICK): a few frames of each part; the figures mean nothing\n\n");
     if (a) {
-        const Figures intact = RunIntact(3000);
+        const Figures intact = RunIntact(Count(3000, 30));
         std::printf(
             "(a) intact sculpture: a frame costs median %.4f ms, p95 %.4f ms  (target median <= 0.05 ms)\n\n",
             intact.median, intact.p95);
@@ -280,7 +287,7 @@ int main(int argc, char** argv) {
             "(b) knocked loose %d cubes a frame until all are loose and settled  (target median <= 2 ms, "
             "p95 <= 4 ms)\n",
             kKnockedPerFrame);
-        const LooseRun handled = RunLoose(true, 3000);
+        const LooseRun handled = RunLoose(true, Count(3000, 60));
         PrintLoose("with the debris handling", handled);
         const int limit = handled.settledFrame > 0 ? handled.settledFrame : handled.frameCount;
         const LooseRun plain = RunLoose(false, limit);
@@ -291,7 +298,7 @@ int main(int argc, char** argv) {
         std::printf(
             "(c) one shot's queries: a ray and a blast sphere at the struck cube  (target <= 10 us)\n");
         for (float radius : {1.0f, 2.0f, 3.0f}) {
-            const QueryFigures q = RunQueries(radius, 20000);
+            const QueryFigures q = RunQueries(radius, Count(20000, 200));
             std::printf(
                 "  blast radius %.0f: ray %.2f us + sphere %.2f us; the two together %.2f us  "
                 "(%.1f colliders found)\n",
@@ -305,7 +312,7 @@ int main(int argc, char** argv) {
             "cost for 4x the boxes)\n");
         double previous = 0;
         for (int side : {32, 64, 128}) {
-            const LoadFigures load = RunLoad(side, side < 128 ? 5 : 3);
+            const LoadFigures load = RunLoad(side, Count(side < 128 ? 5 : 3, 1));
             const double total = load.collidersMs + load.firstStepMs;
             std::printf(
                 "  %3d x %3d: objects alone %7.2f ms; with colliders %7.2f ms + first frame %7.2f ms = %7.2f "

@@ -1,10 +1,13 @@
-// The UI's share of a frame: laying out a screen and building its draw list, finding the element
-// under the pointer, and baking a font once.
+// The UI's share of a frame: laying out a screen and building its draw list, projecting world
+// labels (income popups), finding the element under the pointer, and baking a font once.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Button.h"
@@ -15,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycast.h"
+#include "engine/ui/WorldLabel.h"
 
 namespace {
 
@@ -63,6 +67,36 @@ void BM_BuildUiDrawList(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(queue.Build().batches().size());
 }
 BENCHMARK(BM_BuildUiDrawList)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// Popups as the game shows them: outlined, shadowed, rising, so each is projected every frame.
+void BM_BuildWorldLabels(benchmark::State& state) {
+    engine::World world;
+    engine::SceneObject* eye = world.CreateObject("Camera");
+    eye->GetTransform().SetPosition({0.0f, 0.0f, -30.0f});
+    eye->AddComponent<engine::Camera>()->SetMain(true);
+    std::vector<engine::SceneObject*> popups;
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::SceneObject* popup = world.CreateObject("Popup");
+        popup->GetTransform().SetPosition(
+            {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10), -5.0f});
+        auto* label = popup->AddComponent<engine::WorldLabel>();
+        std::string text = "+";
+        label->SetText(text.append(std::to_string(i % 7 + 1)));
+        label->font = "Display";
+        label->outline = true;
+        label->shadow = true;
+        popups.push_back(popup);
+    }
+    auto& queue = engine::UiDrawQueue::Of(world);
+    std::size_t quads = queue.Build().vertices().size() / 4;
+    for (auto _ : state) {
+        for (engine::SceneObject* popup : popups) popup->GetTransform().Translate({0.0f, 0.01f, 0.0f});
+        benchmark::DoNotOptimize(queue.Build().vertices().size());
+    }
+    state.counters["quads"] = static_cast<double>(quads);
+    state.counters["batches"] = static_cast<double>(queue.Build().batches().size());
+}
+BENCHMARK(BM_BuildWorldLabels)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastUi(benchmark::State& state) {
     engine::World world;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ World::~World() {
 // Frame loop
 
 void World::Step(float dt) {
+    // A frame inside a frame would run every phase twice over lists the outer frame is walking.
+    ENGINE_ASSERT(!inFrame_, "World::Step was called during a frame");
+    if (inFrame_) return;
     inFrame_ = true;
     time_.BeginFrame(std::min(dt, maximumDeltaTime_));
 

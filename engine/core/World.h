@@ -65,7 +65,8 @@ public:
     const Time& GetTime() const { return time_; }
     Random& GetRandom() { return random_; }
 
-    /// Runs one frame of `dt` real seconds.
+    /// Runs one frame of `dt` real seconds. Never from inside a frame (an assert; with a handler
+    /// that returns, the inner call does nothing).
     void Step(float dt);
     /// True while `Step` runs.
     bool InFrame() const { return inFrame_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -292,6 +293,7 @@ void PhysicsSystem::SetDebrisSettings(const DebrisSettings& settings) {
 // The step
 
 void PhysicsSystem::FixedStep(float dt) {
+    stepping_ = true;
     SyncTransforms();
     keeper_->WakeDisturbed();
     dynamics_->stepSimulation(dt, 0, dt);
@@ -305,6 +307,7 @@ void PhysicsSystem::FixedStep(float dt) {
     }
     if (debris_.enabled) keeper_->AfterStep(dt);
     triggers_.EndStep(triggerEvents_);
+    stepping_ = false;
     DeliverTriggerEvents();
 }
 
@@ -507,7 +510,9 @@ void PhysicsSystem::Wake(PhysicsBody& body) {
 // Registration
 
 void PhysicsSystem::Register(Collider& collider) {
-    if (collider.body_ != nullptr) return;
+    // Only a Bullet callback could get here during the step; the body stays out of the world.
+    ENGINE_ASSERT(!stepping_, "a physics body was added during the physics step");
+    if (stepping_ || collider.body_ != nullptr) return;
     auto owned = std::make_unique<PhysicsBody>(collider, nextId_++);
     PhysicsBody& body = *owned;
     body.index = bodies_.size();

@@ -166,6 +166,9 @@ private:
     long long wakes_ = 0;
     long long freezes_ = 0;
 
+    /// True from the start of a fixed step until its trigger notifications are collected: no
+    /// body may be added then (Bullet's lists and our scans of them are in use).
+    bool stepping_ = false;
     TriggerTracker triggers_;
     std::vector<TriggerEvent> triggerEvents_;
     std::vector<TriggerEvent> delivering_;

@@ -143,20 +143,25 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aOutline;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vEdge = 0.5 - clamp(aOutline, 0.0, 0.5);
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Shading 1: the texture's alpha is a signed distance with the glyph edge at 0.5.
+// Shading 1: the texture's alpha is a signed distance with the glyph edge at 0.5, or below it
+// for an outline.
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vEdge;
 uniform sampler2D uTexture;
 uniform int uShading;
 out vec4 fragColor;
@@ -164,7 +169,7 @@ void main() {
     vec4 texel = texture(uTexture, vUv);
     if (uShading == 1) {
         float w = max(fwidth(texel.a) * 0.75, 1e-3);
-        float coverage = smoothstep(0.5 - w, 0.5 + w, texel.a);
+        float coverage = smoothstep(vEdge - w, vEdge + w, texel.a);
         fragColor = vec4(vColor.rgb, vColor.a * coverage);
     } else {
         fragColor = texel * vColor;
@@ -336,6 +341,9 @@ Result<bool> GlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, outline)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
 
     glGenVertexArrays(1, &particleVao_);
@@ -843,17 +851,7 @@ void GlRenderer::Render() {
     ownMilliseconds_ = 0.0;
     std::optional<Stopwatch> selecting(std::in_place, ownMilliseconds_);
     RenderList& list = RenderList::Of(world_);
-    // As `Camera::Main`, from the enabled ones: the first flagged main, else the first.
-    Camera* camera = nullptr;
-    for (const Ref<Camera>& ref : list.cameras().items()) {
-        Camera* candidate = ref.Get();
-        if (candidate == nullptr) continue;
-        if (camera == nullptr) camera = candidate;
-        if (candidate->isMain()) {
-            camera = candidate;
-            break;
-        }
-    }
+    Camera* camera = list.MainCamera();
     selecting.reset();
     if (camera != nullptr) {
         const Transform& ct = camera->GetTransform();

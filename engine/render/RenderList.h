@@ -52,6 +52,10 @@ public:
     Roster<Light>& lights() { return lights_; }
     Roster<ParticleSystem>& particles() { return particles_; }
 
+    /// The camera `Camera::Main` would pick (the first flagged main, else the first), found
+    /// among the enabled cameras without searching the hierarchy; null when there is none.
+    Camera* MainCamera() const;
+
 private:
     Roster<MeshRenderer> renderers_;
     Roster<Camera> cameras_;

@@ -15,11 +15,15 @@ class Texture2D;
 
 /// A corner of a screen-space triangle: pixels with the origin at the bottom-left, texture
 /// coordinates with (0, 0) at the texture's first (bottom) row, and a colour multiplied into
-/// the texture (premultiplication is the renderer's business).
+/// the texture (premultiplication is the renderer's business). For distance-field text,
+/// `outline` moves the drawn edge that far outwards in the atlas's distance units (0 draws the
+/// glyph itself; up to 0.5, where the field ends), which thickens a glyph into its own outline
+/// without leaving the batch.
 struct UiVertex {
     Vector2 position{0.0f};
     Vector2 uv{0.0f};
     Color color = Color::White();
+    float outline = 0.0f;
 };
 
 /// How a batch's texture is read: a picture's colours, or a text atlas whose alpha holds a

@@ -24,12 +24,14 @@ public:
     /// The element's rectangle in its own space (x, y, width, height), as laid out for this build.
     const Vector4& rect() const { return rect_; }
 
-    /// Corners counter-clockwise from the bottom-left.
+    /// Corners counter-clockwise from the bottom-left. `outline` is the vertices' (see `UiVertex`).
     void AddQuad(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], const Color& color,
-                 const std::shared_ptr<const Texture2D>& texture, UiShading shading = UiShading::Sprite);
+                 const std::shared_ptr<const Texture2D>& texture, UiShading shading = UiShading::Sprite,
+                 float outline = 0.0f);
     /// An upright rectangle (x, y, width, height) with the texture region (u0, v0, u1, v1).
     void AddRect(const Vector4& rect, const Vector4& uvRect, const Color& color,
-                 const std::shared_ptr<const Texture2D>& texture, UiShading shading = UiShading::Sprite);
+                 const std::shared_ptr<const Texture2D>& texture, UiShading shading = UiShading::Sprite,
+                 float outline = 0.0f);
 
 private:
     UiDrawList& list_;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/content/Fields.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextBlock.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {
@@ -33,6 +33,11 @@ public:
     bool shadow = false;
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.35f};
     Vector2 shadowOffset{2.0f, -2.0f};
+    /// An outline `outlineWidth` canvas units wide around each glyph (at most a tenth of the
+    /// drawn size), drawn under the text and over its shadow.
+    bool outline = false;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.8f};
+    float outlineWidth = 2.0f;
 
     /// The size the text is drawn at after shrinking (its laid-out size until the next change).
     float renderedFontSize();
@@ -57,37 +62,17 @@ public:
         v.Field("shadow", shadow);
         v.Field("shadowColor", shadowColor);
         v.Field("shadowOffset", shadowOffset);
+        v.Field("outline", outline);
+        v.Field("outlineColor", outlineColor);
+        v.Field("outlineWidth", outlineWidth);
     }
 
 private:
-    /// What the cached layout was made from.
-    struct LayoutKey {
-        std::string text;
-        std::string font;
-        float fontSize = 0.0f;
-        TextAlignment alignment = TextAlignment::MiddleCenter;
-        bool wrap = false;
-        bool shrinkToFit = false;
-        float minFontSize = 0.0f;
-        float lineSpacing = 0.0f;
-        Vector4 rect{0.0f};
-    };
-    /// A copy lays itself out again.
-    struct Cache {
-        Cache() = default;
-        Cache(const Cache&) {}
-        Cache& operator=(const Cache&) { return *this; }
-        bool valid = false;
-        LayoutKey key;
-        std::shared_ptr<const Font> font;
-        float renderedSize = 0.0f;
-        std::vector<PlacedGlyph> glyphs;
-    };
-    void Refresh(const Vector4& rect);
     Vector4 CurrentRect() const;
+    void Refresh(const Vector4& rect);
 
     std::string text_;
-    Cache cache_;
+    TextBlock block_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/WorldLabel.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void RegisterUiContent(ContentTypes& types) {
     types.RegisterComponent<Label>("Label");
     types.RegisterComponent<Button>("Button");
     types.RegisterComponent<Toggle>("Toggle");
+    types.RegisterComponent<WorldLabel>("WorldLabel");
 }
 
 }  // namespace engine

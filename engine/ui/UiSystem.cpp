@@ -5,9 +5,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WorldLabel.h"
 
 namespace engine {
 namespace {
@@ -102,7 +104,33 @@ void UiSystem::Layout() {
     ForEachElement([](SceneObject&, const VisitState&) {});
 }
 
+void UiSystem::AddWorldLabel(WorldLabel& label) {
+    worldLabels_.Add(label);
+}
+
+void UiSystem::RemoveWorldLabel(WorldLabel& label) {
+    worldLabels_.Remove(label);
+}
+
+void UiSystem::BuildWorldLabels(UiDrawList& list) {
+    if (worldLabels_.items().empty()) return;
+    const Camera* camera = RenderList::Of(world_).MainCamera();
+    if (camera == nullptr) return;
+    placedLabels_.clear();
+    for (const Ref<WorldLabel>& ref : worldLabels_.items()) {
+        WorldLabel* label = ref.Get();
+        Vector3 screen{0.0f};
+        if (label != nullptr && label->ScreenPoint(*camera, screen)) placedLabels_.push_back({label, screen});
+    }
+    // Stable: labels at one depth keep their order of entry instead of flickering between orders.
+    std::stable_sort(placedLabels_.begin(), placedLabels_.end(),
+                     [](const PlacedLabel& a, const PlacedLabel& b) { return a.screen.z > b.screen.z; });
+    for (const PlacedLabel& placed : placedLabels_)
+        placed.label->Populate(list, {placed.screen.x, placed.screen.y});
+}
+
 void UiSystem::Build(UiDrawList& list) {
+    BuildWorldLabels(list);
     ForEachElement([&list](SceneObject& object, const VisitState& state) {
         if (state.group.alpha <= 0.0f || !state.hasRect) return;
         Matrix4 toScreen{0.0f};

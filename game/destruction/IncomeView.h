@@ -8,10 +8,11 @@
 
 namespace cubeshot {
 
-/// A pooled world-space popup showing the money a cube paid ("+3").
+/// A pooled world-space popup showing the money a cube paid ("+3") through the `WorldLabel`
+/// beside it.
 ///
-/// The text is rewritten only when the value changes, so the template's own text must read
-/// "+1", matching the default value.
+/// The text is rewritten only when the value changes, so the template's own text (and its
+/// label's) must read "+1", matching the default value.
 class IncomeView final : public engine::ComponentOf<IncomeView> {
 public:
     int IncomeValue() const { return incomeValue; }

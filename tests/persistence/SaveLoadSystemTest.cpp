@@ -166,6 +166,26 @@ TYPED_TEST(AllKinds, EveryFiniteFloatReadsBack) {
     for (const auto& line : this->log.Lines()) EXPECT_EQ(line.find("gain"), std::string::npos) << line;
 }
 
+TYPED_TEST(AllKinds, EveryTextReadsBackAsWritten) {
+    // Blanks, line ends of every kind (XML readers turn a written carriage return into a line
+    // feed unless it is escaped), markup characters and text beyond ASCII.
+    for (const std::string name : {" ", "\n", "a\rb", "a\r\nb", "\r", "\ttab ", "<a>&amp;\"'", "é😀"}) {
+        TypeParam saved;
+        saved.name = name;
+        ASSERT_TRUE(this->system.TrySave(saved));
+        TypeParam loaded;
+        ASSERT_TRUE(this->system.TryLoad(loaded));
+        EXPECT_EQ(loaded.name, name);
+        // Read and saved again, the text stays the same.
+        ASSERT_TRUE(this->system.TrySave(loaded));
+        TypeParam again;
+        ASSERT_TRUE(this->system.TryLoad(again));
+        EXPECT_EQ(again.name, name);
+    }
+    for (const auto& line : this->log.Lines())
+        EXPECT_EQ(line.find("/settings/name'"), std::string::npos) << line;
+}
+
 template <class T>
 class FileKinds : public SaveLoadSystemTest {
 protected:

@@ -9,6 +9,8 @@
 #include "tools/debug/DebuggerComponent.h"
 #include "tools/debug/InputControllerTest.h"
 #include "tools/debug/TestButton.h"
+#include "tools/debug/ShopShowcase.h"
+#include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
 
@@ -21,6 +23,8 @@ void RegisterDebugContent(engine::ContentTypes& types) {
     types.RegisterComponent<DSMRuntime>("DSMRuntime");
     types.RegisterComponent<TestButton>("TestButton");
     types.RegisterComponent<InputControllerTest>("InputControllerTest");
+    types.RegisterComponent<WeaponRange>("WeaponRange");
+    types.RegisterComponent<ShopShowcase>("ShopShowcase");
 }
 
 }  // namespace cubeshot

@@ -35,6 +35,7 @@ void WeaponRange::SetUp() {
     if (SkinsController* skins = skinsController.Get()) skins->Setup();
     if (DestructionController* controller = sculpture.Get()) {
         controller->SetupCubes();
+        progress = std::make_shared<SerializedObservableData<float>>();
         controller->Setup(95, progress);
         controller->ResetCubesTransformToRandomDefault();
     }

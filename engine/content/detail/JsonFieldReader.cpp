@@ -226,9 +226,11 @@ void JsonFieldReader::AssetRef(AssetRefAccess& asset) {
     auto resolved = options_.resolver->ResolveAsset(path);
     if (!resolved) return Fail("the asset \"" + path + "\" could not be loaded: " + resolved.Error());
     std::shared_ptr<Asset> found = resolved.Value();
-    if (!asset.Set(found))
+    if (!asset.Set(found)) {
+        const Asset& kind = *found;
         return Fail("expected a " + asset.ExpectedTypeName() + " asset; \"" + path + "\" is a " +
-                    TypeNameOf(typeid(*found)));
+                    TypeNameOf(typeid(kind)));
+    }
 }
 
 void JsonFieldReader::ObjectRef(const ObjectRefSlot& slot) {

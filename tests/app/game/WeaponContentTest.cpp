@@ -9,6 +9,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/WorldLabel.h"
 #include "framework/PooledObjectsInfo.h"
 #include "game/destruction/IncomeView.h"
 #include "game/destruction/Money.h"
@@ -66,7 +67,11 @@ TEST_F(WeaponContentTest, EveryPooledKindHasARowWhoseTemplateDoesItsJob) {
         } else if (name == "Dollar") {
             fits = object->GetComponent<Money>() != nullptr;
         } else if (name == "MoneyIncomeText") {
-            fits = object->GetComponent<IncomeView>() != nullptr;
+            // The label shows the view's text from the start: the view rewrites it on changes only.
+            const auto* view = object->GetComponent<IncomeView>();
+            const auto* label = object->GetComponent<engine::WorldLabel>();
+            fits = view != nullptr && label != nullptr && label->text() == view->Text() &&
+                   label->fontSize > 0.0f;
         } else if (name == "DamageSignalBox") {
             fits = object->GetComponent<SignalBox>() != nullptr;
         }

@@ -126,6 +126,8 @@ TEST_F(CubeHoleTest, TheMultiplierPaysThreeTimesUntilResetToDefault) {
     const auto popups = ShownPopups();
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0]->Text(), "+3");
+    EXPECT_EQ(popups[0]->GetSceneObject().GetComponent<engine::WorldLabel>()->text(),
+              "+3");  // what the player sees
 
     manager->ResetCubeCostToDefault();
     KnockLoose(*second);

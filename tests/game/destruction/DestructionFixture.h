@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/WorldLabel.h"
 #include "framework/MC.h"
 #include "framework/ObjectPooler.h"
 #include "game/destruction/Cube.h"
@@ -116,6 +117,7 @@ protected:
     engine::SceneObject* PopupTemplate() {
         engine::SceneObject* object = Template("MoneyIncomeText");
         object->AddComponent<cubeshot::IncomeView>();
+        object->AddComponent<engine::WorldLabel>()->SetText("+1");
         return object;
     }
 
