@@ -18,8 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/MC.h"
 #include "game/boosters/BoostersController.h"
+#include "game/destruction/CubeHole.h"
+#include "game/destruction/CubeHoleManager.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/progression/UpgradeViewController.h"
+#include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponType.h"
 #include "persistence/PlayerDb.h"
 #include "persistence/RewardedDb.h"
@@ -108,13 +111,23 @@ TEST_F(ShopAndBoostersInGameTest, TheAuthoredShopSellsAnAmmoLevelAndTheNextWeapo
     EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
-TEST_F(ShopAndBoostersInGameTest, ABoosterIsOfferedFromTheSecondSessionAfterTheTutorialAndPressedOnScreen) {
+/// Each authored booster kind, offered alone.
+class AuthoredBoosterTest : public ShopAndBoostersInGameTest,
+                            public ::testing::WithParamInterface<BoosterType> {};
+
+TEST_P(AuthoredBoosterTest, IsOfferedFromTheSecondSessionAfterTheTutorialTakenByATapAndRunsOut) {
     ASSERT_TRUE(game->LoadScene(GameBootstrap::kStartScene));
     Step(2);
     auto* bus = Registered<GameEventSystem>();
     auto* boosters = Registered<BoostersController>();
     ASSERT_NE(bus, nullptr);
     ASSERT_NE(boosters, nullptr);
+    const BoosterType kind = GetParam();
+    auto& configs = boosters->boosterConfigs;
+    configs.erase(std::remove_if(configs.begin(), configs.end(),
+                                 [kind](const auto& config) { return config->GetBoosterType() != kind; }),
+                  configs.end());
+    ASSERT_EQ(configs.size(), 1u);
     auto* player = Registered<PlayerDb>();
     Registered<TutorialDb>()->isTutorialCompleted = true;  // seen at the first session start
 
@@ -124,22 +137,52 @@ TEST_F(ShopAndBoostersInGameTest, ABoosterIsOfferedFromTheSecondSessionAfterTheT
     bus->HandleClickType(ClickType::RestartLevel);
     Step(1);
     ASSERT_NE(boosters->CurrentBoosterConfig(), nullptr);
-    if (boosters->CurrentBoosterButton() == nullptr) {  // the add-ammo booster waits for a low clip
-        EXPECT_EQ(boosters->CurrentBoosterConfig()->GetBoosterType(), BoosterType::AddAmmo);
-        player->currentAmmo.Value(player->defaultAmmo.Value() / 5);
+    if (kind == BoosterType::AddAmmo) {  // ready only once the clip is down to 40 %
+        EXPECT_EQ(boosters->CurrentBoosterButton(), nullptr);
+        player->currentAmmo.Value(player->defaultAmmo.Value() * 2 / 5);
         Step(1);
     }
     BoosterButton* button = boosters->CurrentBoosterButton();
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->IsRewarded());
-    const BoosterType kind = boosters->CurrentBoosterConfig()->GetBoosterType();
+
+    auto* holes = Registered<CubeHoleManager>();
+    auto* weapons = Registered<WeaponManager>();
+    ASSERT_TRUE(holes != nullptr && !holes->Holes().empty() && weapons != nullptr);
+    const CubeHole& hole = *holes->Holes().front().Get();
+    const int price = hole.CurrentCubeCost();
+    const int ammo = player->currentAmmo.Value();
 
     Tap(*button->GetSceneObject().GetComponent<engine::RectTransform>());
     const auto& used = Registered<RewardedDb>()->usedBoosterTypes;
     EXPECT_NE(std::find(used.begin(), used.end(), kind), used.end()) << "activated by the tap";
+    Step(1);
+    switch (kind) {  // the authored effect of each kind, on the real level
+        case BoosterType::AddAmmo:
+            EXPECT_EQ(player->currentAmmo.Value(), ammo + 25);
+            break;
+        case BoosterType::MoneyMultiplier:
+            EXPECT_EQ(hole.CurrentCubeCost(), 2 * price);
+            break;
+        case BoosterType::TempWeapon:
+            EXPECT_TRUE(weapons->IsTempWeaponInstalled());
+            EXPECT_EQ(player->currentAmmo.Value(), 100);
+            break;
+        default:
+            ADD_FAILURE() << "no such authored booster";
+    }
     Step(60 * 12);  // every authored booster has run out by now
     EXPECT_EQ(boosters->CurrentBoosterButton(), nullptr);
+    EXPECT_EQ(hole.CurrentCubeCost(), price);
+    EXPECT_FALSE(weapons->IsTempWeaponInstalled());
+    if (kind == BoosterType::TempWeapon) {
+        EXPECT_EQ(player->currentAmmo.Value(), ammo) << "the own count back";
+    }
     EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AuthoredBoosterTest,
+                         ::testing::Values(BoosterType::AddAmmo, BoosterType::MoneyMultiplier,
+                                           BoosterType::TempWeapon));
 
 }  // namespace
