@@ -8,6 +8,8 @@
 #include "framework/MC.h"
 #include "game/boosters/BoosterAddAmmoConfig.h"
 #include "game/flow/GameEventSystem.h"
+#include "game/weapons/WeaponManager.h"
+#include "game/weapons/WeaponSessionManager.h"
 #include "services/AdController.h"
 
 namespace cubeshot {
@@ -59,7 +61,14 @@ void BoostersController::Unsubscribe() {
 
 void BoostersController::ChooseCurrentSessionBooster() {
     StopAllRoutines();
+    // A booster still active at a session start means the level was restarted during play; the
+    // restart refilled the clip before this, but undoing a temporary weapon puts back the count
+    // held when it came. The restarted level starts with a full clip, as every restart does.
+    const bool undoesTempWeapon = currentBoosterConfig != nullptr && currentBoosterConfig->IsActive() &&
+                                  currentBoosterConfig->GetBoosterType() == BoosterType::TempWeapon;
     DestructCurrentBooster();
+    WeaponSessionManager* session = nullptr;
+    if (undoesTempWeapon && MC::Instance().GetSingleComponent(this, session, true)) session->ResetAmmo();
     auto booster = ChooseBooster(0);
     if (booster == nullptr) return;
     currentBoosterConfig = booster;

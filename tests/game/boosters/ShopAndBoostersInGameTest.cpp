@@ -178,6 +178,37 @@ TEST_P(AuthoredBoosterTest, IsOfferedFromTheSecondSessionAfterTheTutorialTakenBy
     if (kind == BoosterType::TempWeapon) {
         EXPECT_EQ(player->currentAmmo.Value(), ammo) << "the own count back";
     }
+
+    // A restart while the booster is active: the next session start undoes it, and the
+    // restarted level begins with a full clip.
+    bus->HandleClickType(ClickType::RestartLevel);
+    Step(1);
+    if (kind == BoosterType::AddAmmo) player->currentAmmo.Value(player->defaultAmmo.Value() * 2 / 5);
+    Step(1);
+    button = boosters->CurrentBoosterButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsRewarded()) << "the second use of the kind";
+    Registered<RewardedDb>()->usedBoosterTypes.clear();  // let the next offer be free
+    bus->HandleClickType(ClickType::RestartLevel);
+    Step(1);
+    if (kind == BoosterType::AddAmmo) player->currentAmmo.Value(player->defaultAmmo.Value() * 2 / 5);
+    Step(1);
+    ASSERT_NE(boosters->CurrentBoosterButton(), nullptr);
+    if (kind != BoosterType::AddAmmo) player->currentAmmo.Value(7);  // shots fired before the tap
+    Tap(*boosters->CurrentBoosterButton()->GetSceneObject().GetComponent<engine::RectTransform>());
+    Step(30);
+    if (kind != BoosterType::AddAmmo) {  // the add-ammo booster has no active time
+        ASSERT_NE(boosters->CurrentBoosterConfig(), nullptr);
+        ASSERT_TRUE(boosters->CurrentBoosterConfig()->IsActive());
+    }
+    player->currentAmmo.Value(3);  // shots fired
+    bus->HandleClickType(ClickType::RestartLevel);
+    Step(1);
+    EXPECT_FALSE(weapons->IsTempWeaponInstalled());
+    EXPECT_EQ(hole.CurrentCubeCost(), price);
+    if (kind != BoosterType::AddAmmo) {
+        EXPECT_EQ(player->currentAmmo.Value(), player->defaultAmmo.Value()) << "a restart refills the clip";
+    }
     EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
