@@ -57,12 +57,7 @@ public:
     void UpdateView(float remainingActivationTime);
 
     void OnDestroy() override;
-    /// The field remap re-points a dictionary's stored pairs only: rebuild the live map from them.
-    void RemapReferences(const engine::CloneMap& map) override {
-        boostTextData.OnBeforeSerialize();
-        engine::RemapFieldReferences(*this, map);
-        boostTextData.OnAfterDeserialize();
-    }
+    void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
     void Fields(engine::FieldVisitor& v) {
         v.Field("button", button);
         v.Field("progressBarBackgroundImage", progressBarBackgroundImage);

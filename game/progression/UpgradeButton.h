@@ -56,12 +56,7 @@ public:
     static std::string FormatPrice(int number);
 
     void OnDestroy() override;
-    /// The field remap re-points a dictionary's stored pairs only: rebuild the live map from them.
-    void RemapReferences(const engine::CloneMap& map) override {
-        viewObjectsByButtonType.OnBeforeSerialize();
-        engine::RemapFieldReferences(*this, map);
-        viewObjectsByButtonType.OnAfterDeserialize();
-    }
+    void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
     void Fields(engine::FieldVisitor& v) {
         v.Field("button", button);
         v.Field("label", label);
