@@ -8,6 +8,7 @@
 #include "game/weapons/WeaponsContent.h"
 #include "services/ServicesContent.h"
 #include "tools/debug/DebugContent.h"
+#include "ui/ScreensContent.h"
 
 namespace cubeshot {
 
@@ -17,6 +18,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
     RegisterBoostersContent(types);
+    RegisterScreensContent(types);
     RegisterServicesContent(types);
     RegisterDebugContent(types);
 }

@@ -5,7 +5,13 @@
 #include "services/AdUnitIds.h"
 #include "services/AdsManager.h"
 #include "services/Advertisement.h"
+#include "services/Analytics.h"
+#include "services/AnalyticsController.h"
+#include "services/InternetConnectionChecker.h"
+#include "services/InternetConnectionController.h"
 #include "services/MobileNotificationsComponent.h"
+#include "services/OpenEventScript.h"
+#include "services/RemoteConfigComponent.h"
 #include "services/SimulatedAdConfig.h"
 #include "services/SimulatedAdPanel.h"
 #include "services/SimulatedHapticsMarker.h"
@@ -21,6 +27,12 @@ void RegisterServicesContent(engine::ContentTypes& types) {
     types.RegisterComponent<SimulatedAdPanel>("SimulatedAdPanel");
     types.RegisterComponent<SimulatedHapticsMarker>("SimulatedHapticsMarker");
     types.RegisterComponent<MobileNotificationsComponent>("MobileNotificationsComponent");
+    types.RegisterComponent<AnalyticsController>("AnalyticsController");
+    types.RegisterComponent<Analytics>("Analytics");
+    types.RegisterComponent<RemoteConfigComponent>("RemoteConfigComponent");
+    types.RegisterComponent<OpenEventScript>("OpenEventScript");
+    types.RegisterComponent<InternetConnectionChecker>("InternetConnectionChecker");
+    types.RegisterComponent<InternetConnectionController>("InternetConnectionController");
 }
 
 }  // namespace cubeshot

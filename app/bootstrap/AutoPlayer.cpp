@@ -30,6 +30,8 @@ constexpr float kMaxStep = 24.0f;
 constexpr float kClickDelay = 0.5f;
 // A target that is not hit within this time is given up.
 constexpr float kTargetPatience = 1.5f;
+// A tap that no screen answers within this time is followed by the bus click.
+constexpr float kTapPatience = 1.0f;
 
 }  // namespace
 
@@ -42,6 +44,16 @@ T* AutoPlayer::Find() const {
 
 AutoPlayer::AutoPlayer(engine::World& world, Options options, std::FILE* out)
     : world_(world), options_(options), out_(out) {}
+
+void AutoPlayer::Tap() {
+    const engine::Screen& screen = engine::Screen::Of(world_);
+    const engine::Vector2 point{static_cast<float>(screen.width()) * 0.5f,
+                                static_cast<float>(screen.height()) * 0.55f};
+    auto& pointer = engine::PointerInput::Of(world_);
+    pointer.Press(0, point);
+    pointer.Release(0, point);
+    tapped_ = true;
+}
 
 void AutoPlayer::Click(int clickType) {
     if (auto* bus = Find<GameEventSystem>()) bus->HandleClickType(static_cast<ClickType>(clickType));
@@ -57,6 +69,7 @@ void AutoPlayer::Update() {
     }
     const GameState state = bus->CurrentGameState();
     if (state != lastState_) {
+        tapped_ = false;
         auto* player = Find<PlayerDb>();
         if (state == GameState::Game && lastState_ != GameState::LoseResult) {
             shots_ = 0;
@@ -74,7 +87,14 @@ void AutoPlayer::Update() {
 
     switch (state) {
         case GameState::MainMenu:
-            if (!Done() && stateTime_ >= kClickDelay) Click(static_cast<int>(ClickType::StartLevel));
+            if (Done() || stateTime_ < kClickDelay) break;
+            // A tap on the menu's play area, as a player starts; the bus click only when no
+            // screen took the tap (a start scene without screens).
+            if (!tapped_) {
+                Tap();
+            } else if (stateTime_ >= kClickDelay + kTapPatience) {
+                Click(static_cast<int>(ClickType::StartLevel));
+            }
             break;
         case GameState::Game:
             playTime_ += kFrame;

@@ -47,6 +47,8 @@ private:
     engine::Vector3 AimPointFor(const Cube& cube) const;
     void Report(bool won);
     void Click(int clickType);
+    /// Presses and lifts the pointer over the middle of the screen.
+    void Tap();
     template <class T>
     T* Find() const;
 
@@ -56,6 +58,7 @@ private:
     GameState lastState_ = GameState::Initialization;
     float stateTime_ = 0.0f;
     bool pressed_ = false;
+    bool tapped_ = false;
     engine::Vector2 finger_{0.0f};
     engine::Ref<Cube> target_;
     float targetTime_ = 0.0f;

@@ -6,9 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/platform/AppEnvironment.h"
+#include "engine/platform/IcmpPingFacility.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/platform/SimulatedAnalytics.h"
 #include "engine/platform/SimulatedHaptics.h"
 #include "engine/platform/SimulatedNotificationTray.h"
+#include "engine/platform/SimulatedPingFacility.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "framework/FrameworkContent.h"
@@ -16,6 +19,7 @@
 #include "game/GameContent.h"
 #include "persistence/PersistenceContent.h"
 #include "persistence/SLComponent.h"
+#include "services/BackendInitializer.h"
 #include "tools/ToolsContent.h"
 #include "tools/debug/DM.h"
 #include "tools/debug/DebuggerComponent.h"
@@ -34,12 +38,23 @@ void RegisterAllContent(engine::ContentTypes& types) {
 
 GameBootstrap::GameBootstrap(const BootstrapOptions& options)
     : world_(std::make_unique<engine::World>(options.seed)) {
+    engine::AppInfo info = engine::AppInfo::Current();
+    info.isMobilePlatform = options.mobile;
     environment_ = &world_->AddSystem<engine::AppEnvironment>(
-        options.dataDir.empty() ? engine::DataFolder::Default() : engine::DataFolder(options.dataDir));
+        options.dataDir.empty() ? engine::DataFolder::Default() : engine::DataFolder(options.dataDir), info);
     SLComponent::Configure({environment_->SharedDataFolder(), environment_->SharedPreferences()});
     ads_ = &world_->AddSystem<engine::SimulatedAdNetwork>(*world_);
     world_->AddSystem<engine::SimulatedHaptics>();
     world_->AddSystem<engine::SimulatedNotificationTray>();
+    std::shared_ptr<engine::JsonLinesFile> analyticsFile;
+    if (const auto path = environment_->GetDataFolder().PathOf(engine::SimulatedAnalyticsSdk::kFileName))
+        analyticsFile = std::make_shared<engine::JsonLinesFile>(path.Value());
+    world_->AddSystem<engine::SimulatedAnalyticsSdk>(analyticsFile);
+    world_->AddSystem<engine::SimulatedAttributionSdk>(analyticsFile);
+    if (options.network == engine::NetworkMode::Real)
+        world_->AddSystem<engine::IcmpPingFacility>();
+    else
+        world_->AddSystem<engine::SimulatedPingFacility>(world_->GetTime(), options.network, options.seed);
     DM::SetEnabledByHost(options.debugMenu);
     content_ = &world_->AddSystem<engine::ContentLibrary>(options.contentDir.empty()
                                                               ? engine::ContentLibrary::DefaultRoot()
@@ -54,6 +69,7 @@ GameBootstrap::~GameBootstrap() {
     DM::SetEnabledByHost(false);
     DebuggerComponent::ResetShared();
     SLComponent::Replace(nullptr);
+    BackendInitializer::Reset();
 }
 
 bool GameBootstrap::LoadScene(const std::string& name) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/PingFacility.h"
+
 namespace engine {
 class AppEnvironment;
 class ContentLibrary;
@@ -28,11 +30,16 @@ struct BootstrapOptions {
     std::string contentDir;
     /// Makes the developer menu available (off in a shipped build).
     bool debugMenu = false;
+    /// The platform reports itself as mobile, so analytics events reach the (simulated) SDK.
+    bool mobile = false;
+    /// The ping facility: simulated unless `Real` is asked for explicitly.
+    engine::NetworkMode network = engine::NetworkMode::Online;
 };
 
 /// Builds what every host needs before the first frame, in this order: the world with its seeded
 /// generator, the application environment (data folder, preference store), the save service
-/// pointed at them, the simulated platform services (ad network, haptics, notification tray),
+/// pointed at them, the simulated platform services (ad network, haptics, notification tray,
+/// analytics and attribution writing "analytics.jsonl" in the data folder, the ping facility),
 /// the content library with every type registered, and the scene manager; the debug menu's
 /// availability follows `debugMenu`.
 /// The headless host, the window host, the bot and the whole-game tests all start here.

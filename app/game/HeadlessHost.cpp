@@ -26,7 +26,8 @@ int RunHeadless(const HeadlessOptions& options) {
     });
     int exitCode = 0;
     {
-        GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
+        GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu,
+                            options.mobile, options.network});
         engine::World& world = game.World();
         world.AddSystem<engine::NullRenderer>();
         // Seeded runs print the same lines on any machine: background loads finish in the frame

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/platform/PingFacility.h"
+
 namespace cubeshot {
 
 struct HeadlessOptions {
@@ -19,6 +21,10 @@ struct HeadlessOptions {
     bool botRewards = false;
     /// Makes the developer menu available.
     bool debugMenu = false;
+    /// The platform reports itself as mobile (analytics events reach the simulated SDK).
+    bool mobile = false;
+    /// The ping facility's behaviour: simulated unless `Real` is asked for.
+    engine::NetworkMode network = engine::NetworkMode::Online;
 };
 
 /// Runs the game without a window: builds the world and the start scene, steps `frames`

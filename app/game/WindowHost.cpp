@@ -203,7 +203,10 @@ bool WindowHost::RunFrame() {
     }
     window_.SwapBuffers();
     if (options_.frames > 0 && framesShown_ >= options_.frames) finished = true;
-    if (bot_ && bot_->Done()) finished = true;
+    // A screenshot asked for a later frame holds a finished bot's run until then (the result
+    // screen it stopped on).
+    const bool screenshotPending = !options_.screenshot.empty() && framesShown_ < options_.screenshotAt;
+    if (bot_ && bot_->Done() && !screenshotPending) finished = true;
     if (finished) {
         End();
         return false;
@@ -252,7 +255,8 @@ int RunWindowed(const WindowOptions& options) {
                            " (without a display, set SDL_VIDEODRIVER=offscreen, or run with --headless)");
         return 1;
     }
-    GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu});
+    GameBootstrap game({options.seed, options.dataDir, options.contentDir, options.debugMenu, options.mobile,
+                        options.network});
     // In the window an ad stays on screen until the player closes its panel.
     auto adSettings = game.Ads().Settings();
     adSettings.autoClose = false;

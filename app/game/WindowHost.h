@@ -9,6 +9,7 @@
 
 #include "app/game/FramePacer.h"
 #include "app/game/FrameTimeOverlay.h"
+#include "engine/platform/PingFacility.h"
 #include "engine/platform/Window.h"
 
 namespace engine {
@@ -44,6 +45,10 @@ struct WindowOptions {
     /// Levels for the bot to play in the window (0: the player plays), and its reward choice.
     int autoplay = 0;
     bool botRewards = false;
+    /// The platform reports itself as mobile (analytics events reach the simulated SDK).
+    bool mobile = false;
+    /// The ping facility's behaviour: simulated unless `Real` is asked for.
+    engine::NetworkMode network = engine::NetworkMode::Online;
 };
 
 /// Runs the game in a window: the shared bootstrap, the OpenGL renderer, the scene, then the

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "app/game/HeadlessHost.h"
@@ -52,6 +53,12 @@ int main(int argc, char** argv) {
     app.add_option("--samples", window.samples, "Multisampling samples (default 4; 1 for none)")
         ->check(CLI::Range(1, 16));
     app.add_flag("--debug-menu", options.debugMenu, "Make the developer menu available");
+    app.add_flag("--mobile", options.mobile,
+                 "The platform reports itself as mobile: analytics events reach the SDK");
+    std::string network = "online";
+    app.add_option("--network", network,
+                   "Connectivity: online, offline or flaky (simulated; default online), or real (ICMP pings)")
+        ->check(CLI::IsMember({"online", "offline", "flaky", "real"}));
     std::string picture;
     app.add_option("--picture", picture, "Play a PNG picture as a level at once (the save is not touched)");
     try {
@@ -65,6 +72,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.scene = window.scene;
+    const std::map<std::string, engine::NetworkMode> networks{{"online", engine::NetworkMode::Online},
+                                                              {"offline", engine::NetworkMode::Offline},
+                                                              {"flaky", engine::NetworkMode::Flaky},
+                                                              {"real", engine::NetworkMode::Real}};
+    options.network = networks.at(network);
     // Held until the run ends: the copy of the content and the throw-away data folder.
     std::unique_ptr<cubeshot::PictureLevel> pictureLevel;
     if (!picture.empty()) {
@@ -79,6 +91,8 @@ int main(int argc, char** argv) {
     window.dataDir = options.dataDir;
     window.contentDir = options.contentDir;
     window.debugMenu = options.debugMenu;
+    window.mobile = options.mobile;
+    window.network = options.network;
     window.autoplay = options.autoplay;
     window.botRewards = options.botRewards;
     window.frames = app.count("--frames") > 0 ? options.frames : 0;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DestructionLevel.h"
 #include "SculptureScene.h"
 #include "bench/support/FrameFigures.h"
 #include "bench/support/QuickMode.h"
@@ -48,7 +49,6 @@ using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kKnockedPerFrame = 20;
-constexpr int kMoneyLayer = 10;
 
 using bench_support::Count;
 using bench_support::Figures;
@@ -58,103 +58,7 @@ double StepMs(engine::World& world) {
     return bench_support::StepMs(world, kFrame);
 }
 
-/// The level: the physics scenario's scene with the game's components on it.
-struct Level {
-    engine::World world{7};
-    engine::bench::SculptureOptions options;
-    engine::bench::SculptureScene scene;
-    std::shared_ptr<cubeshot::PlayerDb> playerDb = std::make_shared<cubeshot::PlayerDb>();
-    std::shared_ptr<cubeshot::SerializedObservableData<float>> progress =
-        std::make_shared<cubeshot::SerializedObservableData<float>>();
-    cubeshot::DestructionController* controller = nullptr;
-    cubeshot::ObjectPooler* pooler = nullptr;
-    std::shared_ptr<cubeshot::BulletConfig> bulletConfig = std::make_shared<cubeshot::BulletConfig>();
-
-    explicit Level(bool debrisHandling = true, int cubeHealth = 10) {
-        auto& physics = engine::PhysicsSystem::Of(world);
-        engine::DebrisSettings debris = physics.debrisSettings();
-        debris.enabled = debrisHandling;
-        physics.SetDebrisSettings(debris);
-        options.holesRemoveBodies = false;  // the game's holes do it
-        scene = engine::bench::BuildSculptureScene(world, options);
-        for (const int layer : {options.cubeLayer, options.fallLayer})
-            physics.IgnoreLayerCollision(kMoneyLayer, layer);
-        physics.IgnoreLayerCollision(kMoneyLayer, options.holeLayer);
-        engine::TweenSystem::Of(world).SetCapacity(2000, 1000);
-
-        cubeshot::MC::ResetInstance();
-        cubeshot::MC::Instance().Add<cubeshot::PlayerDb>(playerDb, cubeshot::SetMode::Force);
-        BuildPool();
-
-        auto config = std::make_shared<cubeshot::CubeConfig>();
-        config->activeLayer.Set(options.cubeLayer);
-        config->fallLayer.Set(options.fallLayer);
-        config->damagedZOffsetMin = -10.0f;
-        config->damagedZOffsetMax = 10.0f;
-        controller = scene.sculpture->AddComponent<cubeshot::DestructionController>();
-        controller->SetCubeConfig(config);
-        controller->SetDefaultCubeHealth(cubeHealth);
-        controller->SetupCubes();
-        controller->Setup(95, progress);
-        controller->ResetCubesTransformToRandomDefault();
-
-        for (engine::SceneObject* hole : scene.holes) hole->AddComponent<cubeshot::CubeHole>();
-        world.CreateObject("Level")->AddComponent<cubeshot::CubeHoleManager>()->Setup();
-
-        bulletConfig->speed = 60.0f;
-        bulletConfig->forceStrength = 250.0f;
-        bulletConfig->collisionLayerMask = 1u << options.cubeLayer;
-    }
-    ~Level() { cubeshot::MC::ResetInstance(); }
-
-    engine::SceneObject* Template(const char* name) {
-        engine::SceneObject* object = world.CreateObject(name);
-        object->SetActive(false);
-        return object;
-    }
-
-    static cubeshot::ObjectInfo Row(PooledObjectType type, engine::SceneObject* object, int count) {
-        cubeshot::ObjectInfo row;
-        row.type = type;
-        row.templateObject = engine::Ref<engine::SceneObject>(object);
-        row.startNumber = count;
-        return row;
-    }
-
-    void BuildPool() {
-        auto info = std::make_shared<cubeshot::PooledObjectsInfo>();
-
-        engine::SceneObject* flash = Template("SignalBox");
-        flash->AddComponent<engine::MeshRenderer>();
-        flash->AddComponent<cubeshot::SignalBox>()->Configure(
-            std::make_shared<engine::Material>("Flash", engine::Color(1, 1, 1, 1)), 0.8f, 0.1f, 0.05f);
-        info->list.push_back(Row(PooledObjectType::DamageSignalBox, flash, 400));
-
-        engine::SceneObject* dollar = Template("Dollar");
-        dollar->SetLayer(kMoneyLayer);
-        dollar->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        dollar->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.1f, 0.5f});
-        dollar->AddComponent<cubeshot::Money>()->SetTimeToFreeze(1.0f);
-        info->list.push_back(Row(PooledObjectType::Dollar, dollar, 150));
-
-        engine::SceneObject* popup = Template("MoneyIncomeText");
-        popup->AddComponent<cubeshot::IncomeView>();
-        info->list.push_back(Row(PooledObjectType::MoneyIncomeText, popup, 300));
-
-        engine::SceneObject* bullet = Template("PistolBullet");
-        bullet->AddComponent<cubeshot::Bullet>()->SetConfig(bulletConfig);
-        info->list.push_back(Row(PooledObjectType::PistolBullet, bullet, 4));
-
-        engine::SceneObject* explosion = Template("Explosion");
-        explosion->AddComponent<engine::ParticleSystem>()->SetPlayOnAwake(false);
-        explosion->AddComponent<cubeshot::ExplosionParticles>();
-        info->list.push_back(Row(PooledObjectType::ExplosionVfx, explosion, 4));
-
-        pooler = world.CreateObject("ObjectPooler")->AddComponent<cubeshot::ObjectPooler>();
-        pooler->pooledObjectsInfo = info;
-        pooler->InitPool();
-    }
-};
+using Level = engine::bench::DestructionLevel;
 
 Figures RunIntact(int frames) {
     Level level;

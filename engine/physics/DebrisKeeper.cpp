@@ -1,5 +1,6 @@
 #include "engine/physics/DebrisKeeper.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -92,6 +93,18 @@ void DebrisKeeper::AfterStep(float dt) {
     system_.freezes_ += static_cast<long long>(freeze_.size());
     for (PhysicsBody* body : freeze_) system_.Rebuild(*body, BodyMode::Frozen);
     freeze_.clear();
+}
+
+int DebrisKeeper::RemoveFallen() {
+    const btScalar floor = system_.debris_.killHeight;
+    for (PhysicsBody* body : system_.live_)
+        if (body->rb->getWorldTransform().getOrigin().y() < floor && body->rigidbody != nullptr)
+            fallen_.push_back(&body->rigidbody->GetSceneObject());
+    // Collected first: each deactivation takes a body out of the live list.
+    const int count = static_cast<int>(fallen_.size());
+    for (SceneObject* object : fallen_) object->SetActive(false);
+    fallen_.clear();
+    return count;
 }
 
 }  // namespace engine

@@ -8,9 +8,11 @@ namespace engine {
 
 class PhysicsBody;
 class PhysicsSystem;
+class SceneObject;
 
 /// The debris handling of the physics system (see `DebrisSettings`): freezes calm dynamic
-/// bodies into static colliders and wakes frozen ones when something near them changes.
+/// bodies into static colliders, wakes frozen ones when something near them changes, and takes
+/// what fell out of the level away.
 /// Every change to the Bullet world happens between steps, never inside one.
 class DebrisKeeper {
 public:
@@ -28,6 +30,8 @@ public:
     /// After the step: wakes the frozen bodies touched by disturbing ones, then freezes the
     /// bodies that have been calm long enough.
     void AfterStep(float dt);
+    /// Deactivates the objects of the live bodies below the kill height; returns how many.
+    int RemoveFallen();
 
 private:
     struct Box {
@@ -42,6 +46,7 @@ private:
     std::vector<Box> disturbed_;
     std::vector<PhysicsBody*> wake_;
     std::vector<PhysicsBody*> freeze_;
+    std::vector<SceneObject*> fallen_;
 };
 
 }  // namespace engine

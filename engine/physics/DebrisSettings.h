@@ -9,6 +9,10 @@ namespace engine {
 /// collider ("frozen"), and frozen bodies come back to life when something near them changes:
 /// a live body touching them moves faster than `wakeSpeed` or has moved `wakeDistance` since it
 /// last woke its neighbours, a body near them is removed or changes kind, or the game pushes them.
+///
+/// Anything simulated that falls below `killHeight` has left the level (over an edge, through a
+/// gap): its object is deactivated, so that it neither falls for ever nor keeps a level from
+/// settling.
 struct DebrisSettings {
     bool enabled = true;
     float calmLinearSpeed = 0.1f;   ///< world units per second
@@ -17,6 +21,9 @@ struct DebrisSettings {
     float wakeSpeed = 1.0f;         ///< world units per second
     float wakeDistance = 0.05f;     ///< world units
     float wakeMargin = 0.05f;       ///< added around a removed or changed body when looking for frozen ones
+    /// Below this height (world units, centre of the body) a dynamic body has left the world.
+    /// Applies whether or not the rest of the handling is enabled.
+    float killHeight = -100.0f;
 };
 
 }  // namespace engine

@@ -309,6 +309,7 @@ void PhysicsSystem::FixedStep(float dt) {
     triggers_.EndStep(triggerEvents_);
     stepping_ = false;
     DeliverTriggerEvents();
+    removed_ += keeper_->RemoveFallen();
 }
 
 void PhysicsSystem::ScanContacts() {
@@ -666,6 +667,7 @@ PhysicsStats PhysicsSystem::Stats() const {
     stats.triggerPairs = static_cast<int>(triggers_.PairCount());
     stats.wakes = wakes_;
     stats.freezes = freezes_;
+    stats.fellOut = removed_;
     return stats;
 }
 

@@ -40,6 +40,7 @@ struct PhysicsStats {
     int triggerPairs = 0;
     long long wakes = 0;    ///< frozen bodies woken so far
     long long freezes = 0;  ///< live bodies frozen so far
+    long long fellOut = 0;  ///< bodies taken away below the kill height so far
 };
 
 /// The world's 3D physics: a Bullet dynamics world stepped at the world's fixed step, the
@@ -48,8 +49,9 @@ struct PhysicsStats {
 ///
 /// Each fixed step: transforms changed by the engine are pushed to their bodies, the simulation
 /// advances one step, dynamic bodies write their pose back, the debris handling freezes and
-/// wakes bodies, and then (with the physics world no longer changing) trigger enters and exits
-/// are delivered to the components of both objects, exits first.
+/// wakes bodies, then (with the physics world no longer changing) trigger enters and exits
+/// are delivered to the components of both objects, exits first, and last the objects of
+/// dynamic bodies below the kill height are deactivated (`DebrisSettings::killHeight`).
 ///
 /// Queries see the bodies as of the last step or `SyncTransforms` (transforms moved since are
 /// not seen until then).
@@ -165,6 +167,7 @@ private:
     std::uint32_t nextId_ = 1;
     long long wakes_ = 0;
     long long freezes_ = 0;
+    long long removed_ = 0;
 
     /// True from the start of a fixed step until its trigger notifications are collected: no
     /// body may be added then (Bullet's lists and our scans of them are in use).

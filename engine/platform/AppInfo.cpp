@@ -7,8 +7,8 @@
 namespace engine {
 
 const AppInfo& AppInfo::Current() {
-    static const AppInfo info{"Cubeshot",       "Cubeshot",        "desktop",
-                              CUBESHOT_VERSION, CUBESHOT_BUILD_ID, CUBESHOT_VERSION};
+    static const AppInfo info{"Cubeshot",        "Cubeshot",       "desktop", CUBESHOT_VERSION,
+                              CUBESHOT_BUILD_ID, CUBESHOT_VERSION, false};
     return info;
 }
 

@@ -14,6 +14,9 @@ struct AppInfo {
     /// The source revision the build was made from ("unknown" outside a git checkout).
     std::string buildId;
     std::string engineVersion;
+    /// Whether the app runs on a mobile platform (a phone); desktop and headless builds are not,
+    /// unless the host says so (the game's --mobile option, so events reach the analytics SDK).
+    bool isMobilePlatform = false;
 
     /// The strings of this build.
     static const AppInfo& Current();

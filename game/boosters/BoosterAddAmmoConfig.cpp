@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "framework/MC.h"
-#include "game/boosters/GameScreenDisplays.h"
 #include "persistence/PlayerDb.h"
+#include "ui/GameScreen.h"
 
 namespace cubeshot {
 
@@ -34,8 +34,12 @@ void BoosterAddAmmoConfig::StopWatching() {
 }
 
 void BoosterAddAmmoConfig::Activate(engine::World& world) {
-    game_screen_displays::BoostClip(world, boostClipViewTemplate, boostClipAmountTemplate, boostValue,
-                                    targetScale, animationTime);
+    if (GameScreen* screen = GameScreen::FindLive(world)) {
+        screen->BoostClip(boostClipViewTemplate.Get(), boostClipAmountTemplate.Get(), targetScale,
+                          animationTime);
+        // The screen's copy of the amount display, not the shared template, shows the rounds.
+        if (CurrencyArea* amount = screen->BoostClipAmount().Get()) amount->Init(boostValue, "+");
+    }
     std::shared_ptr<PlayerDb> player;
     if (MC::Instance().GetSingleComponent(this, player, true))
         player->currentAmmo.Value(player->currentAmmo.Value() + boostValue);

@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "game/boosters/BoosterBaseConfig.h"
+#include "ui/ClipView.h"
+#include "ui/CurrencyArea.h"
 
 namespace cubeshot {
 
@@ -21,10 +22,10 @@ class PlayerDb;
 class BoosterAddAmmoConfig final : public BoosterBaseConfig {
 public:
     float targetAmmoPercent = 0.4f;
-    /// The clip display the top-up animation scales (a clip-view template).
-    engine::Ref<engine::SceneObject> boostClipViewTemplate;
-    /// The "+N" display of the top-up animation (a currency-display template).
-    engine::Ref<engine::SceneObject> boostClipAmountTemplate;
+    /// The clip display the top-up animation scales.
+    engine::Ref<ClipView> boostClipViewTemplate;
+    /// The "+N" display of the top-up animation.
+    engine::Ref<CurrencyArea> boostClipAmountTemplate;
     float targetScale = 1.25f;
     float animationTime = 0.75f;
     /// The full clip size taken at set-up.

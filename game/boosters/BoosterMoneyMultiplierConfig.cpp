@@ -1,16 +1,16 @@
 #include "game/boosters/BoosterMoneyMultiplierConfig.h"
 
 #include "framework/MC.h"
-#include "game/boosters/GameScreenDisplays.h"
 #include "game/destruction/CubeHoleManager.h"
+#include "ui/GameScreen.h"
 
 namespace cubeshot {
 
 void BoosterMoneyMultiplierConfig::Activate(engine::World& world) {
     CubeHoleManager* holes = nullptr;
     if (MC::Instance().GetSingleComponent(this, holes, true)) holes->MultiplierCubeCost(boostValue);
-    game_screen_displays::BoostMoney(world, multiplierCurrencyAreaTemplate, boostValue, targetScale,
-                                     animationTime);
+    if (GameScreen* screen = GameScreen::FindLive(world))
+        screen->BoostMoney(multiplierCurrencyAreaTemplate.Get(), boostValue, targetScale, animationTime);
 }
 
 void BoosterMoneyMultiplierConfig::Deactivate(engine::World& world) {
@@ -18,7 +18,7 @@ void BoosterMoneyMultiplierConfig::Deactivate(engine::World& world) {
     // Looked up again: the level (and its holes) may have been replaced since the activation.
     CubeHoleManager* holes = nullptr;
     if (MC::Instance().GetSingleComponent(this, holes, true)) holes->ResetCubeCostToDefault();
-    game_screen_displays::CancelBoostMoney(world);
+    if (GameScreen* screen = GameScreen::FindLive(world)) screen->CancelBoostMoney();
 }
 
 }  // namespace cubeshot

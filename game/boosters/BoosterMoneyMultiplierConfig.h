@@ -1,16 +1,16 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "game/boosters/BoosterBaseConfig.h"
+#include "ui/MultiplierCurrencyArea.h"
 
 namespace cubeshot {
 
 /// Every hole pays `boostValue` times its current price while active; ready at once.
 class BoosterMoneyMultiplierConfig final : public BoosterBaseConfig {
 public:
-    /// The wallet display with its "xN" label shown while active (a multiplier-display template).
-    engine::Ref<engine::SceneObject> multiplierCurrencyAreaTemplate;
+    /// The wallet display with its "xN" label shown while active.
+    engine::Ref<MultiplierCurrencyArea> multiplierCurrencyAreaTemplate;
     float targetScale = 1.25f;
     float animationTime = 0.3f;
 

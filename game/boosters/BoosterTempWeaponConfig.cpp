@@ -1,10 +1,10 @@
 #include "game/boosters/BoosterTempWeaponConfig.h"
 
 #include "framework/MC.h"
-#include "game/boosters/GameScreenDisplays.h"
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponSessionManager.h"
 #include "persistence/PlayerDb.h"
+#include "ui/GameScreen.h"
 
 namespace cubeshot {
 
@@ -36,7 +36,7 @@ void BoosterTempWeaponConfig::Activate(engine::World& world) {
     const WeaponType targetType = *target;
     if (const auto config = session->GetWeaponConfigByType(targetType))
         weapons->SetTempWeapon(targetType, *config, vfx);
-    game_screen_displays::BoostInfinityClip(world, clipViewTemplate);
+    if (GameScreen* screen = GameScreen::FindLive(world)) screen->BoostInfinityClip(clipViewTemplate.Get());
 }
 
 void BoosterTempWeaponConfig::Deactivate(engine::World& world) {
@@ -44,7 +44,7 @@ void BoosterTempWeaponConfig::Deactivate(engine::World& world) {
     WeaponManager* weapons = nullptr;
     if (MC::Instance().GetSingleComponent(this, weapons, true) && weapons->IsTempWeaponInstalled())
         weapons->ResetTempWeapon(vfx);
-    game_screen_displays::CancelBoostInfinityClip(world);
+    if (GameScreen* screen = GameScreen::FindLive(world)) screen->CancelBoostInfinityClip();
 }
 
 }  // namespace cubeshot

@@ -8,6 +8,7 @@
 #include "framework/SerializedDictionary.h"
 #include "game/boosters/BoosterBaseConfig.h"
 #include "game/weapons/WeaponType.h"
+#include "ui/ClipView.h"
 
 namespace cubeshot {
 
@@ -20,7 +21,7 @@ public:
     /// The icon for each temporary weapon type.
     SerializedDictionary<WeaponType, std::shared_ptr<engine::Texture2D>> iconByWeaponTypeData;
     /// The unlimited-clip display shown while the temporary weapon is in use.
-    engine::Ref<engine::SceneObject> clipViewTemplate;
+    engine::Ref<ClipView> clipViewTemplate;
     /// Played where the weapon stands when it is swapped (both ways).
     engine::Ref<engine::SceneObject> vfx;
 

@@ -69,6 +69,7 @@ void BoostersController::ChooseCurrentSessionBooster() {
     DestructCurrentBooster();
     WeaponSessionManager* session = nullptr;
     if (undoesTempWeapon && MC::Instance().GetSingleComponent(this, session, true)) session->ResetAmmo();
+    if (!overlayController.IsAlive()) MC::Instance().GetSingleComponent(this, overlayController, true);
     auto booster = ChooseBooster(0);
     if (booster == nullptr) return;
     currentBoosterConfig = booster;
@@ -95,8 +96,8 @@ void BoostersController::InitBoosterView() {
     const bool isRewarded =
         rewarded != nullptr && std::find(rewarded->usedBoosterTypes.begin(), rewarded->usedBoosterTypes.end(),
                                          booster->GetBoosterType()) != rewarded->usedBoosterTypes.end();
-    engine::Transform* parent = overlayController.Get();
-    if (parent == nullptr) parent = &GetTransform();
+    OverlayController* overlay = overlayController.Get();
+    engine::Transform* parent = overlay != nullptr ? &overlay->GetTransform() : &GetTransform();
     engine::SceneObject* copy = GetWorld().Instantiate(buttonTemplate->GetSceneObject(), parent);
     auto* button = copy != nullptr ? copy->GetComponent<BoosterButton>() : nullptr;
     if (button == nullptr) return;

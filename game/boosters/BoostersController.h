@@ -13,6 +13,7 @@
 #include "game/boosters/BoosterButton.h"
 #include "persistence/RewardedDb.h"
 #include "persistence/TutorialDb.h"
+#include "ui/OverlayController.h"
 
 namespace cubeshot {
 
@@ -47,7 +48,6 @@ public:
     void Fields(engine::FieldVisitor& v) {
         v.Field("boosterButtonTemplate", boosterButtonTemplate);
         v.Field("boosterConfigs", boosterConfigs);
-        v.Field("overlayController", overlayController);
     }
 
     // Configured.
@@ -57,9 +57,9 @@ public:
 
     std::shared_ptr<BoosterBaseConfig> currentBoosterConfig;
     engine::Ref<BoosterButton> currentBoosterButton;
-    /// The parent of the booster button, above the screens. Configured in the start scene (an
-    /// overlay canvas); without one, the controller's own object.
-    engine::Ref<engine::Transform> overlayController;
+    /// The parent of the booster button, above the level: looked up at a session start when none
+    /// is known. Without one the button goes under the controller's own object.
+    engine::Ref<OverlayController> overlayController;
     engine::Ref<AdController> adController;
     RegisteredRecord<RewardedDb> rewardedDb;
     RegisteredRecord<TutorialDb> tutorialDb;

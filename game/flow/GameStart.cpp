@@ -14,6 +14,9 @@
 #include "game/progression/WeaponUiConfigSetter.h"
 #include "persistence/LocalDb.h"
 #include "services/AdController.h"
+#include "services/AnalyticsController.h"
+#include "services/InternetConnectionController.h"
+#include "ui/ScreensController.h"
 
 namespace cubeshot {
 
@@ -70,13 +73,13 @@ void GameStart::InitLevelsController() {
 
 void GameStart::InitUI() {
     SetupIfFound<WeaponUiConfigSetter>();
-    ReportNotFound("ScreensController");
+    SetupIfFound<ScreensController>();
 }
 
 void GameStart::InitServices() {
     SetupIfFound<AdController>();
-    ReportNotFound("AnalyticsController");
-    ReportNotFound("InternetConnectionController");
+    SetupIfFound<AnalyticsController>();
+    SetupIfFound<InternetConnectionController>();
 }
 
 void GameStart::InitBoostersController() {

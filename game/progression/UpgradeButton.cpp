@@ -1,18 +1,8 @@
 #include "game/progression/UpgradeButton.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/SceneObject.h"
 
 namespace cubeshot {
-
-std::string UpgradeButton::FormatPrice(int number) {
-    if (number <= 1000) return std::to_string(number);
-    const int thousands = number / 1000;
-    const int rest = number % 1000;
-    if (rest < 100) return fmt::format("{0}k", thousands);
-    return fmt::format("{0}.{1}k", thousands, rest / 100);
-}
 
 void UpgradeButton::Setup() {
     if (auto* widget = button.Get()) {
@@ -39,7 +29,7 @@ void UpgradeButton::UpdateView(const std::string& upgradeName,
 void UpgradeButton::SetPrice(int price, bool isActive) {
     buttonType = UpgradeButtonType::Purchase;
     ActualizationViewObjects();
-    if (auto* text = priceCurrencyArea.Get()) text->SetText(FormatPrice(price));
+    if (auto* area = priceCurrencyArea.Get()) area->Init(price, "");
     SetClickable(isActive);
 }
 

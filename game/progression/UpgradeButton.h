@@ -13,6 +13,7 @@
 #include "framework/OwnedEvent.h"
 #include "framework/SerializedDictionary.h"
 #include "game/progression/UpgradeButtonType.h"
+#include "ui/CurrencyArea.h"
 
 namespace cubeshot {
 
@@ -30,8 +31,8 @@ public:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Label> label;
     engine::Ref<engine::Image> iconImage;
-    /// The price display: a label showing the price in the money format, without prefix.
-    engine::Ref<engine::Label> priceCurrencyArea;
+    /// The price display, in the money format without prefix.
+    engine::Ref<CurrencyArea> priceCurrencyArea;
     SerializedDictionary<UpgradeButtonType, engine::Ref<engine::SceneObject>> viewObjectsByButtonType;
 
     UpgradeButtonType buttonType = UpgradeButtonType::Purchase;
@@ -50,10 +51,6 @@ public:
     void SetPrice(int price, bool isActive);
     void SetRewarded();
     void SetMaxUpgradeView();
-
-    /// The money format of the wallets (the number as it is up to 1000, then thousands with one
-    /// truncated decimal: 1.1k, 25.5k).
-    static std::string FormatPrice(int number);
 
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }

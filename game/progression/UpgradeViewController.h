@@ -13,6 +13,7 @@
 #include "game/progression/UpgradesConfig.h"
 #include "persistence/PlayerDb.h"
 #include "persistence/TutorialDb.h"
+#include "ui/ScreenHooks.h"
 
 namespace cubeshot {
 
@@ -25,16 +26,17 @@ namespace cubeshot {
 /// shown price is clickable while money >= price. After a free step a button shows its price
 /// until a paid step on it: at most one advertisement step in a row per button.
 ///
-/// Lives inside the main menu screen, which calls `Setup` each time it opens and destroys the
-/// shop with itself. The controller found at `Setup` serves the shop for its whole life (it is
+/// Lives inside the main menu screen, which calls `Setup` (its IUpgradeViewController) each time it opens and
+/// destroys the shop with itself. The controller found at `Setup` serves the shop for its whole life (it is
 /// kept, even when a weapon purchase registers a newer one).
 ///
 /// For the bot: `Buttons()` in order, each with `IsClickable()` and its rectangle; press a
 /// button through the pointer as a player would, or call `Press` for the same effect.
-class UpgradeViewController final : public engine::ComponentOf<UpgradeViewController> {
+class UpgradeViewController final : public engine::ComponentOf<UpgradeViewController>,
+                                    public IUpgradeViewController {
 public:
     /// Looks up the controller and the records, creates the buttons, listens to the balance.
-    void Setup();
+    void Setup() override;
 
     /// The buttons, in the order of the entries.
     const std::vector<engine::Ref<UpgradeButton>>& Buttons() const { return buttons_; }

@@ -30,7 +30,7 @@ void ShopShowcase::Start() {
         setter->Setup();
     }
     if (UpgradeViewController* view = shop.Get()) view->Setup();
-    if (engine::Label* label = wallet.Get()) label->SetText(UpgradeButton::FormatPrice(money));
+    if (engine::Label* label = wallet.Get()) label->SetText(CurrencyArea::FormatNumber(money));
 
     const BoosterButton* buttonTemplate = boosterButtonTemplate.Get();
     if (buttonTemplate == nullptr || booster == nullptr) return;

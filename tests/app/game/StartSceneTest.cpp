@@ -17,6 +17,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/MC.h"
+#include "game/flow/GameEventSystem.h"
 #include "game/progression/Tutorial.h"
 #include "services/AdController.h"
 
@@ -97,6 +98,11 @@ TEST(StartSceneTest, APressOnTheShownHintReachesTheGameBelow) {
     auto* touches = surface->AddComponent<TouchSurface>();
 
     engine::LogCapture log(false);  // no bus in the bare start scene: Setup logs its lookup
+    // The tutorial is armed when play starts: the play screen, not the menu's tap-to-play area,
+    // lies over the level then.
+    cubeshot::GameEventSystem* bus = nullptr;
+    ASSERT_TRUE(MC::Instance().GetSingleComponent(nullptr, bus, false));
+    bus->HandleChangeGameState(cubeshot::GameState::Game);
     tutorial->Setup();
     game.World().Step(1.0f / 60.0f);
     ASSERT_TRUE(tutorial->hintUi->ActiveInHierarchy());

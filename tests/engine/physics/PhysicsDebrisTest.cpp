@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -110,6 +113,122 @@ TEST_F(PhysicsDebrisTest, AnImpactWakesTheFrozenDebrisItHits) {
     EXPECT_GT(physics.Stats().wakes, wakesBefore);
     // A frozen cube would have stayed put; the struck one was shoved.
     EXPECT_GT(glm::length(Position(resting) - Vector3(0.0f, 0.5f, 0.0f)), 0.01f);
+}
+
+/// How deep two unit cubes overlap: the smallest overlap over their separating axes, 0 when apart.
+float OverlapDepth(SceneObject* a, SceneObject* b) {
+    const glm::mat3 ra = glm::mat3_cast(a->GetTransform().rotation());
+    const glm::mat3 rb = glm::mat3_cast(b->GetTransform().rotation());
+    const Vector3 offset = b->GetTransform().position() - a->GetTransform().position();
+    std::vector<Vector3> axes;
+    for (int i = 0; i < 3; ++i) {
+        axes.push_back(ra[i]);
+        axes.push_back(rb[i]);
+        for (int j = 0; j < 3; ++j) axes.push_back(glm::cross(ra[i], rb[j]));
+    }
+    float depth = 1e9f;
+    for (const Vector3& axis : axes) {
+        if (glm::length(axis) < 1e-4f) continue;
+        const Vector3 l = glm::normalize(axis);
+        float reach = 0.0f;
+        for (int i = 0; i < 3; ++i)
+            reach += 0.5f * (std::abs(glm::dot(ra[i], l)) + std::abs(glm::dot(rb[i], l)));
+        const float overlap = reach - std::abs(glm::dot(offset, l));
+        if (overlap <= 0.0f) return 0.0f;
+        depth = std::min(depth, overlap);
+    }
+    return depth;
+}
+
+// What the player sees of the freezing, on a small sculpture: a 4 x 4 wall of intact cubes on the
+// floor (x from -2 to 2, top at y = 4).
+TEST_F(PhysicsDebrisTest, TheFreezingLeavesNothingHanging) {
+    Floor();
+    std::vector<SceneObject*> wall;
+    for (int i = 0; i < 16; ++i)
+        wall.push_back(Box("Wall", {-1.5f + (i % 4), 0.5f + (i / 4), 0.0f}, Kind::Kinematic));
+    engine::DebrisSettings settings = physics.debrisSettings();
+    settings.killHeight = -10.0f;
+    physics.SetDebrisSettings(settings);
+
+    std::vector<SceneObject*> made;
+    const auto cube = [&](const Vector3& position) {
+        made.push_back(Box("Loose", position, Kind::Dynamic));
+        return made.back();
+    };
+    const auto frozen = [&] { return physics.Stats().frozen; };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a cube at the top of a bounce is not frozen",
+         [&] {
+             SceneObject* thrown = cube({6.0f, 0.5f, 0.0f});
+             Body(thrown).SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+             Body(thrown).SetVelocity({0.0f, 6.0f, 0.0f});  // calm for a moment at the top
+             for (int frame = 0; frame < 60; ++frame) {
+                 StepFrames();
+                 if (Position(thrown).y > 0.6f) {
+                     ASSERT_EQ(frozen(), 0) << "frame " << frame;
+                 }
+             }
+             StepSeconds(1.0f);
+             EXPECT_EQ(frozen(), 1);  // and it freezes once it lands
+         }},
+        {"a cube resting on the floor freezes after 0.5 s of calm",
+         [&] {
+             cube({6.0f, 0.5f, 0.0f});
+             StepSeconds(0.4f);
+             EXPECT_EQ(frozen(), 0);
+             StepSeconds(0.2f);
+             EXPECT_EQ(frozen(), 1);
+         }},
+        {"a frozen cube whose support is shot away falls",
+         [&] {
+             SceneObject* resting = cube({-1.5f, 4.5f, 0.0f});
+             StepSeconds(1.0f);
+             ASSERT_EQ(frozen(), 1);
+             SceneObject* support = wall[12];
+             Body(support).SetIsKinematic(false);
+             Body(support).AddForce({0.0f, 0.0f, 250.0f});
+             StepSeconds(2.0f);
+             EXPECT_LT(Position(resting).y, 3.6f);
+             Body(support).SetIsKinematic(true);
+             support->GetTransform().SetPositionAndRotation({-1.5f, 3.5f, 0.0f},
+                                                            engine::Quaternion(1, 0, 0, 0));
+         }},
+        {"a cube below the kill plane is removed",
+         [&] {
+             SceneObject* lost = cube({30.0f, -5.0f, 0.0f});  // beside the floor
+             const long long before = physics.Stats().fellOut;
+             StepSeconds(1.5f);
+             EXPECT_FALSE(lost->ActiveSelf());
+             EXPECT_EQ(physics.Stats().fellOut, before + 1);
+             EXPECT_EQ(physics.Stats().live, 0);
+         }},
+        {"no frozen cube overlaps a neighbour by more than 0.1",
+         [&] {
+             for (int i = 0; i < 27; ++i)
+                 cube({-1.0f + (i % 3) * 1.1f, 6.0f + (i / 9) * 1.2f, -0.5f + ((i / 3) % 3) * 1.1f});
+             StepSeconds(6.0f);
+             ASSERT_EQ(physics.Stats().live, 0);
+             std::vector<SceneObject*> all = wall;
+             all.insert(all.end(), made.begin(), made.end());
+             for (SceneObject* a : made)
+                 for (SceneObject* b : all)
+                     if (a != b) {
+                         EXPECT_LE(OverlapDepth(a, b), 0.1f) << Position(a).y << " " << Position(b).y;
+                     }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        for (SceneObject* object : made) world->DestroyImmediate(object);
+        made.clear();
+        StepFrames();
+    }
 }
 
 TEST_F(PhysicsDebrisTest, APileSettlesIntoFrozenDebris) {

@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<GameBootstrap> game;
 };
 
-TEST_F(ShopAndBoostersInGameTest, TheAuthoredShopSellsAnAmmoLevelAndTheNextWeaponThroughTheirButtons) {
+TEST_F(ShopAndBoostersInGameTest, TheMainMenusShopSellsAnAmmoLevelAndTheNextWeaponThroughTheirButtons) {
     ASSERT_TRUE(game->LoadScene(GameBootstrap::kStartScene));
     Step(2);
     auto* player = Registered<PlayerDb>();
@@ -74,18 +74,10 @@ TEST_F(ShopAndBoostersInGameTest, TheAuthoredShopSellsAnAmmoLevelAndTheNextWeapo
     player->moneyAmount.Value(500);
     const int clip = player->defaultAmmo.Value();
 
-    // The main menu's stand-in: a canvas holding the authored shop panel.
-    auto panel = game->Content().ResolveTemplate("UI/Shop/UpgradePanel");
-    ASSERT_TRUE(panel) << panel.Error();
-    auto* canvas = game->World().CreateObject("Menu");
-    canvas->AddComponent<engine::RectTransform>();
-    canvas->AddComponent<engine::Canvas>();
-    auto* shop = game->World()
-                     .Instantiate(*panel.Value(), &canvas->GetTransform())
-                     ->GetComponent<UpgradeViewController>();
-    ASSERT_NE(shop, nullptr);
-    shop->Setup();
-    Step(1);
+    // The main menu's own shop, built when the menu opened (before the money came: refreshed).
+    auto shops = game->World().FindObjectsOfType<UpgradeViewController>();
+    ASSERT_EQ(shops.size(), 1u);
+    UpgradeViewController* shop = shops[0];
     ASSERT_EQ(shop->Buttons().size(), 4u);
     UpgradeButton* ammo = shop->Buttons()[0].Get();
     EXPECT_EQ(ammo->label.Get()->text(), "AMMO");

@@ -22,6 +22,7 @@
 #include "persistence/TutorialDb.h"
 #include "persistence/UpgradeDb.h"
 #include "services/AdController.h"
+#include "ui/CurrencyArea.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ protected:
         auto* widget = root->AddComponent<engine::Button>();
         buttonTemplate = root->AddComponent<UpgradeButton>();
         buttonTemplate->button = widget;
-        buttonTemplate->priceCurrencyArea =
-            world->CreateObject("Price", &root->GetTransform())->AddComponent<engine::Label>();
+        auto* price = world->CreateObject("Price", &root->GetTransform());
+        buttonTemplate->priceCurrencyArea = price->AddComponent<CurrencyArea>();
+        buttonTemplate->priceCurrencyArea->currencyText = price->AddComponent<engine::Label>();
         for (const auto type :
              {UpgradeButtonType::Purchase, UpgradeButtonType::Rewarded, UpgradeButtonType::Max})
             buttonTemplate->viewObjectsByButtonType.emplace(
@@ -149,7 +151,7 @@ TEST_F(UpgradeShopTest, ATrackButtonShowsItsPriceOnlyAboveItAndNeverOffersAnAdBe
         UpgradeViewController& shop = OpenShop();
         EXPECT_EQ(Seen(Button(shop)), c.expected);
         if (c.expected.type == UpgradeButtonType::Purchase) {
-            EXPECT_EQ(Button(shop).priceCurrencyArea.Get()->text(), "100");
+            EXPECT_EQ(Button(shop).priceCurrencyArea->currencyText->text(), "100");
         }
         world->Destroy(&shop.GetSceneObject());
         StepFrames();
@@ -234,19 +236,11 @@ TEST_F(UpgradeShopTest, BuyingAWeaponRepointsAMaximumTrackAtTheNewWeaponsFirstSt
     EXPECT_EQ(player->moneyAmount.Value(), 101);
     EXPECT_EQ(raised, std::vector<std::string>{"GUN0"});
     EXPECT_EQ(Seen(Button(shop, 0)), (View{UpgradeButtonType::Purchase, true})) << "Shotgun damage, step 1";
-    EXPECT_EQ(Button(shop, 0).priceCurrencyArea.Get()->text(), "100");
+    EXPECT_EQ(Button(shop, 0).priceCurrencyArea->currencyText->text(), "100");
 
     upgrades->currentWeapon.Value(WeaponType::Riffle);  // maxWeapon by default
     EXPECT_FALSE(weapon->CanBeUpgraded());
     EXPECT_EQ(weapon->GetCost(), 0);
-}
-
-TEST(UpgradeButtonFormat, PricesUseTheWalletsMoneyFormat) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {999, "999"},       {1000, "1000"},     {1001, "1k"},   {1099, "1k"},
-        {1100, "1.1k"},     {1999, "1.9k"},     {10050, "10k"}, {25500, "25.5k"},
-        {999999, "999.9k"}, {1000000, "1000k"}, {-5, "-5"}};
-    for (const auto& [number, text] : cases) EXPECT_EQ(UpgradeButton::FormatPrice(number), text) << number;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screen.h"
+#include "framework/MC.h"
+#include "game/flow/GameEventSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tools/debug/DM.h"
 
@@ -48,6 +50,11 @@ TEST(DebugMenuPixelTest, TheOpenMenuCoversTheScreenAndClosingRestoresTheFrame) {
     };
     // The start-up loads the first level at the end of the first frame; let it settle.
     for (int i = 0; i < 10; ++i) frame();
+    // The menu's "tap to play" pulses; the play screen stands still without input.
+    cubeshot::GameEventSystem* bus = nullptr;
+    ASSERT_TRUE(cubeshot::MC::Instance().GetSingleComponent(nullptr, bus, false));
+    bus->HandleChangeGameState(cubeshot::GameState::Game);
+    frame();
     const auto closed = frame();
     ASSERT_EQ(closed.size(), 108u * 192u * 3u);
 

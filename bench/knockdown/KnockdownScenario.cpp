@@ -1,0 +1,502 @@
+// The knock-down of a level, headless, physics and game code together, one core:
+//   play    a 48 x 48 sculpture with its holes shot down until won by a scripted player, once
+//           with each of the five weapons (their cadence, bursts and blast radii);
+//   rate    5 cubes knocked loose a frame until all have settled;
+//   stress  20 a frame, with the debris handling and without it (plain Bullet).
+// After each run everything is woken and left to fall for two seconds: what still falls was
+// hanging in the air. Prints the figures and the look checks, ending with one line a script can
+// read per scenario.
+//
+//   cubeshot_bench_knockdown [play] [rate] [stress] [--quick] [--seed N]    (all three by default)
+//
+// --quick (or CUBESHOT_BENCH_QUICK=1, see bench/support/QuickMode.h) runs each scenario on a small
+// sculpture for a few hundred frames: a check that it runs.
+// --seed N changes the order the cubes are knocked loose in and the play's spread and damage: a
+// heap is chaotic, so its hanging and hole counts are only comparable over several seeds.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "DestructionLevel.h"
+#include "bench/support/FrameFigures.h"
+#include "bench/support/QuickMode.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Bullet.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/ObjectPooler.h"
+#include "game/destruction/Cube.h"
+#include "game/destruction/DestructionController.h"
+#include "game/weapons/Bullet.h"
+
+// Every heap allocation of the process (Bullet's too) is counted, so that the steady state can
+// show none.
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+// Bullet allocates through its own hooks, past operator new.
+void* CountedBulletAlloc(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void BulletFree(void* memory) {
+    std::free(memory);
+}
+}  // namespace
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vector3;
+using Level = engine::bench::DestructionLevel;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPush = 250.0f;        // a bullet's push: about 5 units a second on a 1 kg cube
+constexpr float kKillHeight = -10.0f;  // below the holes' triggers and the floor's underside
+/// The share of knocked cubes that ended in a hole with the freezing this scenario replaced, in
+/// the stress run (bench/destruction (b): 652 of 2,500).
+constexpr double kEarlierHoleShare = 0.261;
+
+bool gQuick = false;
+unsigned gSeed = 0;
+
+struct Options {
+    int side = 48;
+    int frameLimit = 40000;  ///< the play's: a level shot down with the pistol takes ~25,000
+};
+
+Options Sized() {
+    Options options;
+    if (gQuick) {
+        options.side = 16;
+        options.frameLimit = 300;
+    }
+    return options;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1,
+                           static_cast<std::size_t>(static_cast<double>(values.size()) * p))];
+}
+
+/// What one run showed.
+struct Run {
+    std::vector<double> frames;  ///< timed frames, milliseconds
+    int settledFrame = -1;       ///< first frame with no live body left (-1: not within the limit)
+    int knocked = 0;
+    int swallowed = 0;             ///< knocked cubes that ended in a hole
+    long long fellOut = 0;         ///< taken away below the kill height
+    int belowFloor = 0;            ///< still in the world, under the floor's top
+    int hanging = 0;               ///< fell more than 0.5 once everything was woken
+    int moved = 0;                 ///< moved more than 0.25 once everything was woken
+    double steadyAllocations = 0;  ///< heap allocations per frame once settled
+    double timedAllocations = 0;   ///< heap allocations per timed frame
+    int peakLive = 0;
+    int shots = 0;  ///< bullets fired (play)
+};
+
+engine::bench::SculptureOptions Sculpture(int side) {
+    engine::bench::SculptureOptions sculpture;
+    sculpture.columns = side;
+    sculpture.rows = side;
+    return sculpture;
+}
+
+void SetUp(Level& level) {
+    auto& physics = engine::PhysicsSystem::Of(level.world);
+    engine::DebrisSettings settings = physics.debrisSettings();
+    settings.killHeight = kKillHeight;
+    physics.SetDebrisSettings(settings);
+}
+
+/// Steps until no live body is left (at most `frames`), then counts the allocations of a
+/// settled second, and last wakes everything for two seconds to find what was hanging.
+void Finish(Level& level, Run& run, int frames) {
+    auto& physics = engine::PhysicsSystem::Of(level.world);
+    for (int i = 0; i < frames && physics.Stats().live > 0; ++i) level.world.Step(kFrame);
+    const int steadyFrames = 60;
+    for (int i = 0; i < 10; ++i) level.world.Step(kFrame);
+    const long long before = gAllocations.load();
+    for (int i = 0; i < steadyFrames; ++i) level.world.Step(kFrame);
+    run.steadyAllocations = static_cast<double>(gAllocations.load() - before) / steadyFrames;
+
+    const auto& cubes = level.controller->AllCubes();
+    std::vector<Vector3> places;
+    places.reserve(cubes.size());
+    for (const auto& ref : cubes) {
+        const cubeshot::Cube* cube = ref.Get();
+        places.push_back(cube != nullptr ? cube->GetTransform().position() : Vector3(0.0f));
+    }
+    engine::DebrisSettings off = physics.debrisSettings();
+    off.enabled = false;
+    physics.SetDebrisSettings(off);
+    for (const auto& ref : cubes)
+        if (const cubeshot::Cube* cube = ref.Get())
+            if (engine::Rigidbody* body = cube->Body(); body != nullptr && !body->isKinematic())
+                body->WakeUp();
+    for (int i = 0; i < 120; ++i) level.world.Step(kFrame);
+
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
+        const cubeshot::Cube* cube = cubes[i].Get();
+        if (cube == nullptr) continue;
+        const bool knocked = !cube->CanHitting();
+        run.knocked += knocked ? 1 : 0;
+        if (!cube->GetSceneObject().ActiveSelf()) {
+            ++run.swallowed;
+            continue;
+        }
+        const Vector3 now = cube->GetTransform().position();
+        if (now.y < -0.6f * level.options.cubeSize) ++run.belowFloor;
+        if (places[i].y - now.y > 0.5f) ++run.hanging;
+        if (glm::length(now - places[i]) > 0.25f) ++run.moved;
+    }
+    run.fellOut = physics.Stats().fellOut;
+    run.swallowed -= static_cast<int>(run.fellOut);
+}
+
+// play ---------------------------------------------------------------------------------------
+
+/// A weapon as the scripted player holds it: trigger pulls every `cadence` seconds while the
+/// finger is down, each releasing `bullets` bullets `burstGap` seconds apart (0: at once, tilted
+/// up or down by up to `tilt` degrees), after `delay` seconds held at the muzzle.
+struct Weapon {
+    const char* name;
+    float cadence;
+    int bullets;
+    float burstGap;
+    float tilt;
+    float delay;
+    float radius;
+    float damageMin;
+    float damageMax;
+};
+
+// The weapons' documented cadence (0.5 s between pulls), bursts (3 bullets 0.1 s apart), spread
+// (3 bullets within 5 degrees) and hold; radii and damage of levels a player reaches early
+// (the upgrade tables are not authored yet), against cubes of 10 health.
+constexpr Weapon kWeapons[] = {
+    {"Pistol", 0.5f, 1, 0.0f, 0.0f, 0.0f, 1.0f, 100.0f, 120.0f},
+    {"Shotgun", 0.5f, 3, 0.0f, 5.0f, 0.0f, 1.0f, 100.0f, 120.0f},
+    {"Riffle", 0.5f, 3, 0.1f, 0.0f, 0.0f, 1.0f, 100.0f, 120.0f},
+    {"Browning", 0.5f, 1, 0.0f, 0.0f, 0.0f, 2.0f, 100.0f, 120.0f},
+    {"Rpg", 0.5f, 1, 0.0f, 0.0f, 0.3f, 3.0f, 100.0f, 120.0f},
+};
+
+/// A pending bullet of the current pull.
+struct Release {
+    float at;
+    Vector3 target;
+};
+
+/// The scripted player's finger: the crosshair it drags over the sculpture, in the wall's plane.
+class Crosshair {
+public:
+    /// `speed`: how fast the finger drags the crosshair (units a second in the wall's plane).
+    Crosshair(const Vector3& start, float speed) : point_(start), speed_(speed) {}
+    const Vector3& point() const { return point_; }
+
+    /// Picks the intact cube to sweep over next: the nearest to the crosshair, the upper rows
+    /// first (a finger clears a sculpture from the top, row by row, as the cubes fall away
+    /// downwards). Keeps the current goal while it is intact. Returns false once none is left.
+    bool ChooseGoal(const std::vector<engine::Ref<cubeshot::Cube>>& cubes) {
+        if (const cubeshot::Cube* cube = goal_.Get(); cube != nullptr && cube->CanHitting()) return true;
+        goal_.Reset();
+        float best = 1e30f;
+        for (const auto& ref : cubes) {
+            const cubeshot::Cube* cube = ref.Get();
+            if (cube == nullptr || !cube->CanHitting()) continue;
+            const Vector3 offset = cube->GetTransform().position() - point_;
+            // A row below counts as far as four columns aside.
+            const float cost = std::abs(offset.x) + (offset.y > 0.5f ? 2.0f : 4.0f) * std::abs(offset.y);
+            if (cost < best) {
+                best = cost;
+                goal_ = ref;
+            }
+        }
+        return goal_.Get() != nullptr;
+    }
+
+    /// Drags the crosshair towards the goal for one frame.
+    void Drag(float dt) {
+        const cubeshot::Cube* cube = goal_.Get();
+        if (cube == nullptr) return;
+        Vector3 target = cube->GetTransform().position();
+        target.z = point_.z;
+        const Vector3 offset = target - point_;
+        const float length = glm::length(offset);
+        const float step = speed_ * dt;
+        point_ = length <= step ? target : point_ + offset * (step / length);
+    }
+
+private:
+    Vector3 point_;
+    float speed_;
+    engine::Ref<cubeshot::Cube> goal_;
+};
+
+/// The scripted player: holds fire until the level is won while dragging the crosshair over the
+/// intact cubes. The aim point is where the crosshair meets the sculpture's front face; the
+/// weapon, below the sculpture and in front of it as the game places it, fires at the aim point,
+/// so a bullet strikes the cube under the crosshair (or misses while the finger crosses a gap).
+Run Play(const Weapon& weapon, const Options& options) {
+    Level level(true, 10, Sculpture(options.side), 95, 32);
+    SetUp(level);
+    bool won = false;
+    level.controller->DestructedCallback.Subscribe([&won] { won = true; });
+    for (int i = 0; i < 10; ++i) level.world.Step(kFrame);
+    auto& physics = engine::PhysicsSystem::Of(level.world);
+
+    std::mt19937 random(4321u + gSeed);
+    std::uniform_real_distribution<float> tilt(-weapon.tilt, weapon.tilt);
+    std::uniform_real_distribution<float> damage(weapon.damageMin, weapon.damageMax);
+    const float side = static_cast<float>(options.side) * level.options.cubeSize;
+    // Below the sculpture: a bullet flies at least a few frames, as the game's bullets need to
+    // register their blast before they arrive.
+    const Vector3 muzzle(0.0f, -3.0f, -30.0f);
+    const auto& cubes = level.controller->AllCubes();
+    // The finger starts at the top of the sculpture and crosses it in about three seconds.
+    const Vector3 wall = level.scene.sculpture->GetTransform().position();
+    Crosshair crosshair(Vector3(wall.x, wall.y + side, wall.z - 0.5f * level.options.cubeSize), side / 3.0f);
+    std::vector<Release> releases;
+    releases.reserve(8);
+
+    Run run;
+    run.frames.reserve(static_cast<std::size_t>(options.frameLimit));
+    const long long allocationsBefore = gAllocations.load();
+    float time = 0.0f;
+    float lastPull = -1e9f;
+    for (int frame = 0; frame < options.frameLimit && !won; ++frame, time += kFrame) {
+        if (!crosshair.ChooseGoal(cubes)) break;
+        crosshair.Drag(kFrame);
+        if (time - lastPull >= weapon.cadence - 1e-4f) {
+            lastPull = time;
+            for (int i = 0; i < weapon.bullets; ++i)
+                releases.push_back(Release{time + weapon.delay + weapon.burstGap * static_cast<float>(i),
+                                           crosshair.point()});
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < releases.size();) {
+            if (releases[i].at > time + 1e-4f) {
+                ++i;
+                continue;
+            }
+            if (SceneObject* object = level.pooler->GetObject(cubeshot::PooledObjectType::PistolBullet)) {
+                engine::Quaternion rotation = engine::LookRotation(releases[i].target - muzzle);
+                if (weapon.tilt > 0.0f)
+                    rotation =
+                        rotation * glm::angleAxis(glm::radians(tilt(random)), Vector3(1.0f, 0.0f, 0.0f));
+                object->GetTransform().SetPositionAndRotation(muzzle, rotation);
+                object->GetComponent<cubeshot::Bullet>()->Launch(damage(random), weapon.radius);
+                ++run.shots;
+            }
+            releases[i] = releases.back();
+            releases.pop_back();
+        }
+        level.world.Step(kFrame);
+        run.frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        run.peakLive = std::max(run.peakLive, physics.Stats().live);
+    }
+    run.settledFrame = won ? static_cast<int>(run.frames.size()) : -1;  // here: the frame it was won
+    run.timedAllocations = static_cast<double>(gAllocations.load() - allocationsBefore) /
+                           static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
+    Finish(level, run, options.frameLimit);
+    return run;
+}
+
+// rate and stress ----------------------------------------------------------------------------
+
+/// Knocks the cubes loose in a shuffled order through the game's own damage calls, `perFrame` a
+/// frame, and steps until all are loose and no live body is left.
+Run KnockDown(int perFrame, bool debrisHandling, const Options& options, int frameLimit) {
+    Level level(debrisHandling, 10, Sculpture(options.side));
+    SetUp(level);
+    for (int i = 0; i < 60; ++i) level.world.Step(kFrame);
+    auto& physics = engine::PhysicsSystem::Of(level.world);
+
+    std::vector<engine::Ref<cubeshot::Cube>> order = level.controller->AllCubes();
+    std::mt19937 random(1234u + gSeed);
+    std::shuffle(order.begin(), order.end(), random);
+    std::uniform_real_distribution<float> spread(-0.3f, 0.3f);
+
+    Run run;
+    run.frames.reserve(static_cast<std::size_t>(frameLimit));
+    const long long allocationsBefore = gAllocations.load();
+    std::size_t next = 0;
+    for (int frame = 0; frame < frameLimit; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < perFrame && next < order.size(); ++k, ++next) {
+            // The push of a shot from the camera's side: away from the viewer, a little aside.
+            const Vector3 push = glm::normalize(Vector3(spread(random), spread(random), 1.0f)) * kPush;
+            cubeshot::Cube* cube = order[next].Get();
+            if (cube == nullptr) continue;
+            cube->PreDamage(cube->Health());
+            cube->TakeDamage(push);
+        }
+        level.world.Step(kFrame);
+        run.frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const engine::PhysicsStats stats = physics.Stats();
+        run.peakLive = std::max(run.peakLive, stats.live);
+        if (next == order.size() && stats.live == 0) {
+            run.settledFrame = frame + 1;
+            break;
+        }
+    }
+    run.timedAllocations = static_cast<double>(gAllocations.load() - allocationsBefore) /
+                           static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
+    Finish(level, run, 0);
+    return run;
+}
+
+// report -------------------------------------------------------------------------------------
+
+struct Line {
+    double median = 0;
+    double p95 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+Line Figures(const std::vector<double>& frames) {
+    return Line{Percentile(frames, 0.5), Percentile(frames, 0.95), Percentile(frames, 0.99),
+                frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end())};
+}
+
+double Share(const Run& run) {
+    return run.knocked > 0 ? static_cast<double>(run.swallowed) / run.knocked : 0.0;
+}
+
+void PrintRun(const char* name, const Run& run) {
+    const Line f = Figures(run.frames);
+    std::printf("  %-22s median %6.3f  p95 %6.3f  p99 %6.3f  max %6.3f ms | %5zu frames, ", name, f.median,
+                f.p95, f.p99, f.max, run.frames.size());
+    if (run.shots > 0) {
+        std::printf("won at %5d (-1: not won), %d bullets, ", run.settledFrame, run.shots);
+    } else {
+        std::printf("settled at %5d, ", run.settledFrame);
+    }
+    std::printf("peak live %4d\n", run.peakLive);
+    std::printf(
+        "  %-22s knocked %4d, in holes %4d (%.1f %%), fell out %lld, under the floor %d; woken at the end: "
+        "%d fell > 0.5, %d moved > 0.25; frames allocate %.2f times (settled ones %.2f)\n",
+        "", run.knocked, run.swallowed, 100.0 * Share(run), run.fellOut, run.belowFloor, run.hanging,
+        run.moved, run.timedAllocations, run.steadyAllocations);
+}
+
+void PrintLine(const char* scenario, const std::vector<double>& frames) {
+    const Line f = Figures(frames);
+    std::printf("knockdown %s: median %.3f p95 %.3f p99 %.3f max %.3f ms", scenario, f.median, f.p95, f.p99,
+                f.max);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleEnabled(false);
+    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
+    bool play = false;
+    bool rate = false;
+    bool stress = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        play = play || arg == "play";
+        rate = rate || arg == "rate";
+        stress = stress || arg == "stress";
+        gQuick = gQuick || arg == "--quick";
+        if (arg == "--seed" && i + 1 < argc)
+            gSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    }
+    gQuick = gQuick || bench_support::QuickMode();
+    if (!play && !rate && !stress) play = rate = stress = true;
+    const Options options = Sized();
+
+    std::printf(
+        "Knock-down scenario: %d x %d cubes (health 10) under a DestructionController on a floor with six "
+        "paying "
+        "holes; frames of 1/60 s, physics at 1/50 s; seed %u%s\n\n",
+        options.side, options.side, gSeed, gQuick ? "; quick: a check that it runs" : "");
+
+    std::vector<double> playFrames;
+    std::vector<double> rateFrames;
+    std::vector<double> stressFrames;
+    Run stressRun;
+    Run plainRun;
+    if (play) {
+        std::printf(
+            "play: a scripted player holds fire until the level is won  (target p95 <= 2 ms, p99 <= 4 ms)\n");
+        for (const Weapon& weapon : kWeapons) {
+            const Run run = Play(weapon, options);
+            PrintRun(weapon.name, run);
+            playFrames.insert(playFrames.end(), run.frames.begin(), run.frames.end());
+        }
+        std::printf("\n");
+    }
+    if (rate) {
+        std::printf(
+            "rate: 5 cubes knocked loose a frame until all have settled  (target p95 <= 3 ms, p99 <= 5 "
+            "ms)\n");
+        const Run run = KnockDown(5, true, options, gQuick ? 200 : 6000);
+        PrintRun("debris handling", run);
+        rateFrames = run.frames;
+        std::printf("\n");
+    }
+    if (stress) {
+        std::printf(
+            "stress: 20 cubes knocked loose a frame  (target median <= 2 ms, p95 <= 10 ms and <= 0.4x plain "
+            "Bullet's, max <= 16.7 ms)\n");
+        stressRun = KnockDown(20, true, options, gQuick ? 200 : 6000);
+        PrintRun("debris handling", stressRun);
+        const int limit =
+            stressRun.settledFrame > 0 ? stressRun.settledFrame : static_cast<int>(stressRun.frames.size());
+        plainRun = KnockDown(20, false, options, limit);
+        PrintRun("plain Bullet", plainRun);
+        std::printf(
+            "  in holes: %.1f %% (the earlier freezing: %.1f %%, plain Bullet in this run: %.1f %%)\n",
+            100.0 * Share(stressRun), 100.0 * kEarlierHoleShare, 100.0 * Share(plainRun));
+        stressFrames = stressRun.frames;
+        std::printf("\n");
+    }
+
+    if (play) {
+        PrintLine("play", playFrames);
+        std::printf("\n");
+    }
+    if (rate) {
+        PrintLine("rate", rateFrames);
+        std::printf("\n");
+    }
+    if (stress) {
+        PrintLine("stress", stressFrames);
+        std::printf(" fell-through %lld hanging %d plain-hanging %d plain-p95 %.3f ms\n",
+                    stressRun.fellOut + stressRun.belowFloor, stressRun.hanging, plainRun.hanging,
+                    Percentile(plainRun.frames, 0.95));
+    }
+    return 0;
+}
