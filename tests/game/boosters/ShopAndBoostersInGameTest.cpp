@@ -28,6 +28,7 @@
 #include "persistence/RewardedDb.h"
 #include "persistence/TutorialDb.h"
 #include "persistence/UpgradeDb.h"
+#include "ui/GameScreen.h"
 
 namespace {
 
@@ -149,22 +150,31 @@ TEST_P(AuthoredBoosterTest, IsOfferedFromTheSecondSessionAfterTheTutorialTakenBy
     const auto& used = Registered<RewardedDb>()->usedBoosterTypes;
     EXPECT_NE(std::find(used.begin(), used.end(), kind), used.end()) << "activated by the tap";
     Step(1);
-    switch (kind) {  // the authored effect of each kind, on the real level
+    GameScreen* screen = GameScreen::FindLive(game->World());
+    ASSERT_NE(screen, nullptr);
+    switch (kind) {  // the authored effect of each kind, on the real level and the game screen
         case BoosterType::AddAmmo:
             EXPECT_EQ(player->currentAmmo.Value(), ammo + 25);
+            ASSERT_TRUE(screen->BoostClipAmount().IsAlive());
+            EXPECT_EQ(screen->BoostClipAmount()->currencyText->text(), "+25");
             break;
         case BoosterType::MoneyMultiplier:
             EXPECT_EQ(hole.CurrentCubeCost(), 2 * price);
+            ASSERT_TRUE(screen->multiplierCurrencyArea.IsAlive());
+            EXPECT_EQ(screen->multiplierCurrencyArea->multiplierText->text(), "x2");
             break;
         case BoosterType::TempWeapon:
             EXPECT_TRUE(weapons->IsTempWeaponInstalled());
             EXPECT_EQ(player->currentAmmo.Value(), 100);
+            EXPECT_TRUE(screen->boostClipView.IsAlive()) << "the unlimited clip";
             break;
         default:
             ADD_FAILURE() << "no such authored booster";
     }
     Step(60 * 12);  // every authored booster has run out by now
     EXPECT_EQ(boosters->CurrentBoosterButton(), nullptr);
+    EXPECT_FALSE(screen->multiplierCurrencyArea.IsAlive());
+    EXPECT_FALSE(screen->boostClipView.IsAlive());
     EXPECT_EQ(hole.CurrentCubeCost(), price);
     EXPECT_FALSE(weapons->IsTempWeaponInstalled());
     if (kind == BoosterType::TempWeapon) {
