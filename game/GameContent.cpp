@@ -1,6 +1,7 @@
 #include "game/GameContent.h"
 
 #include "engine/content/ContentTypes.h"
+#include "game/boosters/BoostersContent.h"
 #include "game/destruction/DestructionContent.h"
 #include "game/flow/FlowContent.h"
 #include "game/progression/ProgressionContent.h"
@@ -17,6 +18,7 @@ void RegisterGameContent(engine::ContentTypes& types) {
     RegisterDestructionContent(types);
     RegisterWeaponsContent(types);
     RegisterProgressionContent(types);
+    RegisterBoostersContent(types);
     RegisterScreensContent(types);
     RegisterRewardsContent(types);
     RegisterServicesContent(types);

@@ -7,9 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "framework/MC.h"
+#include "game/boosters/BoostersController.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/flow/LevelsController.h"
 #include "game/progression/SkinsController.h"
+#include "game/progression/WeaponUiConfigSetter.h"
 #include "persistence/LocalDb.h"
 #include "services/AdController.h"
 #include "services/AnalyticsController.h"
@@ -70,7 +72,7 @@ void GameStart::InitLevelsController() {
 }
 
 void GameStart::InitUI() {
-    ReportNotFound("WeaponUiConfigSetter");
+    SetupIfFound<WeaponUiConfigSetter>();
     SetupIfFound<ScreensController>();
 }
 
@@ -81,7 +83,7 @@ void GameStart::InitServices() {
 }
 
 void GameStart::InitBoostersController() {
-    ReportNotFound("BoostersController");
+    SetupIfFound<BoostersController>();
 }
 
 void GameStart::InitSkinsController() {

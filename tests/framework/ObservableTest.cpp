@@ -4,8 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Fields.h"
 #include "engine/content/RecordJson.h"
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "framework/ObservableCollection.h"
 #include "framework/ObservableDictionary.h"
 #include "framework/ObservableObject.h"
@@ -131,6 +137,32 @@ TEST(ObservableDictionaryStore, NonDefaultConstructorsBake) {
     EXPECT_EQ(Stored(SerializedDictionary<int, int>(source)), (Pairs{{5, 50}}));
     EXPECT_TRUE((SerializedDictionary<int, int>(8).values.empty()));
     EXPECT_TRUE((SerializedDictionary<int, int>().values.empty()));
+}
+
+/// A component with a dictionary of references into its own tree, as button templates have.
+class ViewSlots final : public engine::ComponentOf<ViewSlots> {
+public:
+    SerializedDictionary<int, engine::Ref<engine::SceneObject>> views;
+    void Fields(engine::FieldVisitor& v) { v.Field("views", views); }
+    void RemapReferences(const engine::CloneMap& map) override { engine::RemapFieldReferences(*this, map); }
+};
+
+TEST(ObservableDictionaryStore, ACopiedTreesDictionaryOfReferencesPointsIntoTheCopy) {
+    engine::World world(1u);
+    engine::SceneObject* original = world.CreateObject("Button");
+    auto* slots = original->AddComponent<ViewSlots>();
+    engine::SceneObject* view = world.CreateObject("View", &original->GetTransform());
+    slots->views.emplace(1, engine::Ref<engine::SceneObject>(view));  // live form only, not baked
+
+    engine::SceneObject* copy = world.Instantiate(*original);
+    ASSERT_NE(copy, nullptr);
+    const engine::SceneObject* copiedView = &copy->GetTransform().GetChild(0)->GetSceneObject();
+    const auto& copied = copy->GetComponent<ViewSlots>()->views;
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied.find(1)->second.Get(), copiedView) << "the live form follows the remap";
+    ASSERT_EQ(copied.values.size(), 1u);
+    EXPECT_EQ(copied.values[0].value.Get(), copiedView);
+    EXPECT_EQ(slots->views.find(1)->second.Get(), view) << "the original keeps its own";
 }
 
 struct RebuildCase {

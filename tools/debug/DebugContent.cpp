@@ -10,6 +10,7 @@
 #include "tools/debug/InputControllerTest.h"
 #include "tools/debug/TestButton.h"
 #include "tools/debug/RewardsShowcase.h"
+#include "tools/debug/ShopShowcase.h"
 #include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {
@@ -25,6 +26,7 @@ void RegisterDebugContent(engine::ContentTypes& types) {
     types.RegisterComponent<InputControllerTest>("InputControllerTest");
     types.RegisterComponent<WeaponRange>("WeaponRange");
     types.RegisterComponent<RewardsShowcase>("RewardsShowcase");
+    types.RegisterComponent<ShopShowcase>("ShopShowcase");
 }
 
 }  // namespace cubeshot
