@@ -12,10 +12,15 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/MC.h"
+#include "game/boosters/BoosterButton.h"
+#include "game/boosters/BoostersController.h"
 #include "game/destruction/Cube.h"
 #include "game/destruction/DestructionController.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/progression/SkinsController.h"
+#include "game/progression/UpgradeButton.h"
+#include "game/progression/UpgradeViewController.h"
+#include "game/progression/WeaponPurchaseEntity.h"
 #include "game/rewards/ButtonsResultController.h"
 #include "game/weapons/CrosshairController.h"
 #include "game/weapons/Weapon.h"
@@ -39,6 +44,8 @@ constexpr float kTargetPatience = 1.5f;
 constexpr float kTapPatience = 1.0f;
 // A rewarded or interstitial advertisement may run between the tap and the screen's close.
 constexpr float kAdPatience = 10.0f;
+// Rewarded upgrades taken in one visit of the menu (each is an advertisement).
+constexpr int kRewardedUpgradesPerMenu = 1;
 
 }  // namespace
 
@@ -94,6 +101,45 @@ void AutoPlayer::PressResultButton(ClickType fallback) {
     if (stateTime_ >= kClickDelay + kTapPatience + kAdPatience) Click(static_cast<int>(fallback));
 }
 
+bool AutoPlayer::BuyUpgrade() {
+    // One tap a frame on the first button the shop sells for money (or, with --bot-rewards,
+    // for an advertisement), the shop's buttons read afresh after each.
+    auto* shop = world_.FindObjectOfType<UpgradeViewController>();
+    if (shop == nullptr) return false;
+    auto* levels = Find<LevelsDb>();
+    levelsDone_ = levels != nullptr ? levels->currentLevel : 0;
+    for (const auto& ref : shop->Buttons()) {
+        const UpgradeButton* button = ref.Get();
+        if (button == nullptr || !button->IsClickable()) continue;
+        const bool forMoney = button->ButtonType() == UpgradeButtonType::Purchase;
+        if (!forMoney && !(options_.rewards && button->ButtonType() == UpgradeButtonType::Rewarded)) continue;
+        if (!forMoney && rewardedUpgrades_ >= kRewardedUpgradesPerMenu) continue;
+        // Through the authored levels the bot keeps the default weapon and only upgrades it.
+        if (levelsDone_ < options_.keepDefaultWeaponLevels &&
+            dynamic_cast<const WeaponPurchaseEntity*>(shop->EntryOf(*button).get()) != nullptr)
+            continue;
+        if (!forMoney) ++rewardedUpgrades_;
+        Tap(button);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TakeBooster() {
+    auto* boosters = Find<BoostersController>();
+    const BoosterButton* button = boosters != nullptr ? boosters->CurrentBoosterButton() : nullptr;
+    if (button == nullptr || !button->GetSceneObject().ActiveInHierarchy() ||
+        (button->IsRewarded() && !options_.rewards) || button == lastBooster_.Get())
+        return false;
+    if (pressed_) {
+        engine::PointerInput::Of(world_).Release(0, finger_);
+        pressed_ = false;
+    }
+    lastBooster_ = engine::Ref<const BoosterButton>(button);
+    Tap(button);
+    return true;
+}
+
 bool AutoPlayer::AnswerSkinOffer() {
     auto* skins = Find<SkinsController>();
     SkinWindow* window = skins != nullptr ? skins->skinWindow.Get() : nullptr;
@@ -123,6 +169,7 @@ void AutoPlayer::Update() {
     if (state != lastState_) {
         tapped_ = false;
         resultTaps_ = 0;
+        rewardedUpgrades_ = 0;
         if (state == GameState::Game && lastState_ != GameState::LoseResult) {
             shots_ = 0;
             playTime_ = 0.0f;
@@ -139,6 +186,7 @@ void AutoPlayer::Update() {
     switch (state) {
         case GameState::MainMenu:
             if (Done() || stateTime_ < kClickDelay) break;
+            if (BuyUpgrade()) break;
             // A tap on the menu's play area, as a player starts; the bus click only when no
             // screen took the tap (a start scene without screens).
             if (!tapped_) {
@@ -149,7 +197,7 @@ void AutoPlayer::Update() {
             break;
         case GameState::Game:
             playTime_ += kFrame;
-            Play();
+            if (!TakeBooster()) Play();
             break;
         case GameState::WinResult:
             // The next scene loads in the background; the button (or the click) switches it in.
@@ -263,7 +311,7 @@ void AutoPlayer::Report(bool won) {
     auto* player = Find<PlayerDb>();
     const std::int32_t money = player != nullptr ? player->moneyAmount.Value() : 0;
     // What the player's choices changed: weapon and skin, every upgrade table's level
-    // (table id:level), boosters used so far.
+    // (table id:level), booster kinds used so far (their free first use spent).
     std::string upgrades;
     if (auto* upgradeDb = Find<UpgradeDb>())
         for (const auto& [table, level] : upgradeDb->upgradeLvlData) {

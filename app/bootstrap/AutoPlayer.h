@@ -17,6 +17,7 @@ class World;
 
 namespace cubeshot {
 
+class BoosterButton;
 class Cube;
 
 /// Plays the game as a player would, through the same paths: the pointer drags the crosshair
@@ -31,8 +32,11 @@ public:
     struct Options {
         /// Levels to play; the player stops after the last one's result.
         int levels = 1;
-        /// Take the reward paths (none exist yet: the no-thanks path is taken either way).
+        /// Take the reward paths (reward buttons, rewarded upgrades and boosters, skin offers).
         bool rewards = false;
+        /// Levels won before the bot buys another weapon: it plays the authored levels with the
+        /// default weapon and its upgrades.
+        int keepDefaultWeaponLevels = 12;
     };
 
     AutoPlayer(engine::World& world, Options options, std::FILE* out);
@@ -58,6 +62,10 @@ private:
     bool AnswerSkinOffer();
     /// On a result screen: taps its reward or no-thanks button; `fallback` on the bus if none.
     void PressResultButton(ClickType fallback);
+    /// In the main menu: taps one upgrade the shop sells; false when there is none to buy.
+    bool BuyUpgrade();
+    /// While playing: taps a newly offered booster (a rewarded one only with --bot-rewards).
+    bool TakeBooster();
     template <class T>
     T* Find() const;
 
@@ -70,6 +78,9 @@ private:
     bool pressed_ = false;
     bool tapped_ = false;
     int resultTaps_ = 0;
+    int rewardedUpgrades_ = 0;
+    int levelsDone_ = 0;
+    engine::Ref<const BoosterButton> lastBooster_;
     engine::Vector2 finger_{0.0f};
     engine::Ref<Cube> target_;
     float targetTime_ = 0.0f;
