@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "framework/MC.h"
+#include "game/flow/GameEventSystem.h"
+#include "persistence/PlayerDb.h"
 #include "services/AnalyticsController.h"
 #include "services/IAnalyticsReporter.h"
 #include "services/InternetConnectionController.h"
@@ -124,6 +127,69 @@ TEST(ServicesSessionTest, AMobileBotSessionWritesTheDocumentedEventsInOrder) {
         expected.push_back("Level_Number_Complete Level_Number_Complete=Level_" + n + "_Complete");
     }
     EXPECT_EQ(lines, expected);
+}
+
+// The player's choices add their events: the bot (taking rewards) buys upgrades, takes boosters,
+// rewards and the skin offer over four levels; then a restart, and a loss continued.
+TEST(ServicesSessionTest, UpgradesBoostersRewardsSkinsRestartAndContinueAddTheirEvents) {
+    testing_support::TempFolder data;
+    {
+        BootstrapOptions options{1, data.Path().string(), ContentDir()};
+        options.mobile = true;
+        GameBootstrap game(options);
+        game.World().AddSystem<engine::NullRenderer>();
+        game.Scenes().SetWaitForLoads(true);
+        ASSERT_TRUE(game.LoadScene(GameBootstrap::kStartScene));
+        std::FILE* out = std::tmpfile();
+        {
+            AutoPlayer bot(game.World(), {4, true}, out);
+            for (int frame = 0; !bot.Done() && frame < 60 * 60 * 10; ++frame) {
+                bot.Update();
+                game.World().Step(kFrame);
+            }
+            ASSERT_TRUE(bot.Done());
+        }
+        std::fclose(out);
+        GameEventSystem* bus = nullptr;
+        ASSERT_TRUE(MC::Instance().GetSingleComponent(nullptr, bus, false));
+        auto step = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) game.World().Step(kFrame);
+        };
+        for (int i = 0; i < 60 * 20 && bus->CurrentGameState() != GameState::MainMenu; ++i) {
+            if (bus->CurrentGameState() == GameState::WinResult &&
+                bus->CurrentLevelLoadingState() == LevelLoadingState::Loaded)
+                bus->HandleClickType(ClickType::GoToMainMenu);
+            step(kFrame);
+        }
+        ASSERT_EQ(bus->CurrentGameState(), GameState::MainMenu);
+        bus->HandleClickType(ClickType::StartLevel);
+        bus->HandleClickType(ClickType::RestartLevel);
+        PlayerDb* player = nullptr;
+        ASSERT_TRUE(MC::Instance().GetSingleComponent(nullptr, player, false));
+        player->currentAmmo.Value(0);
+        step(5.0f);
+        ASSERT_EQ(bus->CurrentGameState(), GameState::LoseResult);
+        bus->HandleClickType(ClickType::ContinueLevel);
+        step(0.5f);
+    }
+    std::ifstream in(data / "analytics.jsonl");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        const auto json = nlohmann::ordered_json::parse(line, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << line;
+        if (json.contains("event")) names.push_back(json["event"]);
+    }
+    auto count = [&](const std::string& name) { return std::count(names.begin(), names.end(), name); };
+    for (const char* name : {"Gun_Upgrade", "Booster_Shown", "Booster_Activated", "Reward_Shown",
+                             "Reward_Activated", "New_Skin", "Restart", "Session_Complete"})
+        EXPECT_GE(count(name), 1) << name;
+    // The level's own start, the restart's and the continue's each start a session.
+    EXPECT_GE(count("Session_Start"), 4 + 2);
+    // The loss completes a session and the continue starts the next.
+    const auto loss = std::find(names.rbegin(), names.rend(), "Session_Complete");
+    ASSERT_NE(loss, names.rend());
+    EXPECT_NE(std::find(names.rbegin(), loss, "Session_Start"), loss)
+        << "no session start after the continue";
 }
 
 // With a flaky network the no-internet window comes and goes, and the bot plays all its levels.
