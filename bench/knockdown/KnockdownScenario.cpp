@@ -11,8 +11,9 @@
 //
 // --quick (or CUBESHOT_BENCH_QUICK=1, see bench/support/QuickMode.h) runs each scenario on a small
 // sculpture for a few hundred frames: a check that it runs.
-// --seed N changes the order the cubes are knocked loose in and the play's spread and damage: a
-// heap is chaotic, so its hanging and hole counts are only comparable over several seeds.
+// --seed N changes the order the cubes are knocked loose in, and where the play's finger starts and
+// how far each bullet strays from the crosshair: a heap is chaotic, so its hanging and hole counts
+// are only comparable summed over several seeds (scripts/knockdown-seeds.sh).
 
 #include <algorithm>
 #include <atomic>
@@ -276,13 +277,20 @@ Run Play(const Weapon& weapon, const Options& options) {
     std::uniform_real_distribution<float> tilt(-weapon.tilt, weapon.tilt);
     std::uniform_real_distribution<float> damage(weapon.damageMin, weapon.damageMax);
     const float side = static_cast<float>(options.side) * level.options.cubeSize;
+    // Each seed plays its own game: the finger starts elsewhere along the top and every bullet
+    // strays a little from the crosshair, so that the heap differs from seed to seed even for the
+    // weapons without spread.
+    std::uniform_real_distribution<float> startOffset(-0.4f * side, 0.4f * side);
+    const float stray = 0.4f * level.options.cubeSize;
+    std::uniform_real_distribution<float> aim(-stray, stray);
     // Below the sculpture: a bullet flies at least a few frames, as the game's bullets need to
     // register their blast before they arrive.
     const Vector3 muzzle(0.0f, -3.0f, -30.0f);
     const auto& cubes = level.controller->AllCubes();
     // The finger starts at the top of the sculpture and crosses it in about three seconds.
     const Vector3 wall = level.scene.sculpture->GetTransform().position();
-    Crosshair crosshair(Vector3(wall.x, wall.y + side, wall.z - 0.5f * level.options.cubeSize), side / 3.0f);
+    Crosshair crosshair(Vector3(wall.x + startOffset(random), wall.y + side, wall.z - 0.5f * level.options.cubeSize),
+                        side / 3.0f);
     std::vector<Release> releases;
     releases.reserve(8);
 
@@ -298,7 +306,7 @@ Run Play(const Weapon& weapon, const Options& options) {
             lastPull = time;
             for (int i = 0; i < weapon.bullets; ++i)
                 releases.push_back(Release{time + weapon.delay + weapon.burstGap * static_cast<float>(i),
-                                           crosshair.point()});
+                                           crosshair.point() + Vector3(aim(random), aim(random), 0.0f)});
         }
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < releases.size();) {
@@ -410,6 +418,22 @@ void PrintRun(const char* name, const Run& run) {
         run.moved, run.timedAllocations, run.steadyAllocations);
 }
 
+/// The counts of a scenario's runs, summed, as a line a script can add up over seeds.
+void PrintChecks(const char* scenario, const std::vector<Run>& runs) {
+    int knocked = 0;
+    int swallowed = 0;
+    int hanging = 0;
+    long long lost = 0;
+    for (const Run& run : runs) {
+        knocked += run.knocked;
+        swallowed += run.swallowed;
+        hanging += run.hanging;
+        lost += run.fellOut + run.belowFloor;
+    }
+    std::printf("knockdown %s checks: knocked %d in-holes %d hanging %d lost %lld\n", scenario, knocked,
+                swallowed, hanging, lost);
+}
+
 void PrintLine(const char* scenario, const std::vector<double>& frames) {
     const Line f = Figures(frames);
     std::printf("knockdown %s: median %.3f p95 %.3f p99 %.3f max %.3f ms", scenario, f.median, f.p95, f.p99,
@@ -445,6 +469,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> playFrames;
     std::vector<double> rateFrames;
+    std::vector<Run> playRuns;
+    Run rateRun;
     std::vector<double> stressFrames;
     Run stressRun;
     Run plainRun;
@@ -455,6 +481,7 @@ int main(int argc, char** argv) {
             const Run run = Play(weapon, options);
             PrintRun(weapon.name, run);
             playFrames.insert(playFrames.end(), run.frames.begin(), run.frames.end());
+            playRuns.push_back(run);
         }
         std::printf("\n");
     }
@@ -465,6 +492,7 @@ int main(int argc, char** argv) {
         const Run run = KnockDown(5, true, options, gQuick ? 200 : 6000);
         PrintRun("debris handling", run);
         rateFrames = run.frames;
+        rateRun = run;
         std::printf("\n");
     }
     if (stress) {
@@ -485,14 +513,17 @@ int main(int argc, char** argv) {
     }
 
     if (play) {
+        PrintChecks("play", playRuns);
         PrintLine("play", playFrames);
         std::printf("\n");
     }
     if (rate) {
+        PrintChecks("rate", {rateRun});
         PrintLine("rate", rateFrames);
         std::printf("\n");
     }
     if (stress) {
+        PrintChecks("stress", {stressRun});
         PrintLine("stress", stressFrames);
         std::printf(" fell-through %lld hanging %d plain-hanging %d plain-p95 %.3f ms\n",
                     stressRun.fellOut + stressRun.belowFloor, stressRun.hanging, plainRun.hanging,
