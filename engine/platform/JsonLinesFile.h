@@ -31,9 +31,6 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    /// `text` as a JSON string literal, quotes included: `"` and `\` escaped, control
-    /// characters as `\n`, `\t`... or `\u00XX`; every other byte as it is (UTF-8 stays UTF-8).
-    static std::string Quote(std::string_view text);
 
 private:
     bool OpenLocked();

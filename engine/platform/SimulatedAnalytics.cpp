@@ -1,5 +1,6 @@
 #include "engine/platform/SimulatedAnalytics.h"
 
+#include "engine/content/JsonTextWriter.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -7,7 +8,7 @@ namespace engine {
 SimulatedAnalyticsSdk::SimulatedAnalyticsSdk(std::shared_ptr<JsonLinesFile> file) : file_(std::move(file)) {}
 
 std::string SimulatedAnalyticsSdk::Line(const std::string& eventName, const AnalyticsEventParams* params) {
-    std::string line = "{\"event\":" + JsonLinesFile::Quote(eventName);
+    std::string line = "{\"event\":" + JsonQuote(eventName);
     if (params != nullptr) {
         line += ",\"params\":[";
         bool first = true;
@@ -15,9 +16,9 @@ std::string SimulatedAnalyticsSdk::Line(const std::string& eventName, const Anal
             if (!first) line += ',';
             first = false;
             line += '[';
-            line += JsonLinesFile::Quote(key);
+            line += JsonQuote(key);
             line += ',';
-            line += JsonLinesFile::Quote(value);
+            line += JsonQuote(value);
             line += ']';
         }
         line += ']';
@@ -45,7 +46,7 @@ SimulatedAttributionSdk::SimulatedAttributionSdk(std::shared_ptr<JsonLinesFile> 
 
 void SimulatedAttributionSdk::TrackEvent(const std::string& token) {
     ++count_;
-    const std::string line = "{\"attribution\":" + JsonLinesFile::Quote(token) + "}";
+    const std::string line = "{\"attribution\":" + JsonQuote(token) + "}";
     if (file_) file_->Append(line);
     Log::Info("Attribution: " + line);
 }
