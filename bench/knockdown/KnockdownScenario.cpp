@@ -108,8 +108,9 @@ double Percentile(std::vector<double> values, double p) {
 
 /// What one run showed.
 struct Run {
-    std::vector<double> frames;  ///< timed frames, milliseconds
-    int settledFrame = -1;       ///< first frame with no live body left (-1: not within the limit)
+    std::vector<double> frames;    ///< timed frames, milliseconds
+    std::vector<double> contacts;  ///< contact points after each timed frame: a cost that repeats exactly
+    int settledFrame = -1;         ///< first frame with no live body left (-1: not within the limit)
     int knocked = 0;
     int swallowed = 0;             ///< knocked cubes that ended in a hole
     long long fellOut = 0;         ///< taken away below the kill height
@@ -289,8 +290,9 @@ Run Play(const Weapon& weapon, const Options& options) {
     const auto& cubes = level.controller->AllCubes();
     // The finger starts at the top of the sculpture and crosses it in about three seconds.
     const Vector3 wall = level.scene.sculpture->GetTransform().position();
-    Crosshair crosshair(Vector3(wall.x + startOffset(random), wall.y + side, wall.z - 0.5f * level.options.cubeSize),
-                        side / 3.0f);
+    Crosshair crosshair(
+        Vector3(wall.x + startOffset(random), wall.y + side, wall.z - 0.5f * level.options.cubeSize),
+        side / 3.0f);
     std::vector<Release> releases;
     releases.reserve(8);
 
@@ -329,7 +331,9 @@ Run Play(const Weapon& weapon, const Options& options) {
         level.world.Step(kFrame);
         run.frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        run.peakLive = std::max(run.peakLive, physics.Stats().live);
+        const engine::PhysicsStats stats = physics.Stats();
+        run.peakLive = std::max(run.peakLive, stats.live);
+        run.contacts.push_back(stats.contactPoints);
     }
     run.settledFrame = won ? static_cast<int>(run.frames.size()) : -1;  // here: the frame it was won
     run.timedAllocations = static_cast<double>(gAllocations.load() - allocationsBefore) /
@@ -372,6 +376,7 @@ Run KnockDown(int perFrame, bool debrisHandling, const Options& options, int fra
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const engine::PhysicsStats stats = physics.Stats();
         run.peakLive = std::max(run.peakLive, stats.live);
+        run.contacts.push_back(stats.contactPoints);
         if (next == order.size() && stats.live == 0) {
             run.settledFrame = frame + 1;
             break;
@@ -410,7 +415,8 @@ void PrintRun(const char* name, const Run& run) {
     } else {
         std::printf("settled at %5d, ", run.settledFrame);
     }
-    std::printf("peak live %4d\n", run.peakLive);
+    std::printf("peak live %4d, contact points p95 %.0f max %.0f\n", run.peakLive,
+                Percentile(run.contacts, 0.95), Percentile(run.contacts, 1.0));
     std::printf(
         "  %-22s knocked %4d, in holes %4d (%.1f %%), fell out %lld, under the floor %d; woken at the end: "
         "%d fell > 0.5, %d moved > 0.25; frames allocate %.2f times (settled ones %.2f)\n",
@@ -424,14 +430,16 @@ void PrintChecks(const char* scenario, const std::vector<Run>& runs) {
     int swallowed = 0;
     int hanging = 0;
     long long lost = 0;
+    double contacts = 0;
     for (const Run& run : runs) {
+        contacts += Percentile(run.contacts, 0.95);
         knocked += run.knocked;
         swallowed += run.swallowed;
         hanging += run.hanging;
         lost += run.fellOut + run.belowFloor;
     }
-    std::printf("knockdown %s checks: knocked %d in-holes %d hanging %d lost %lld\n", scenario, knocked,
-                swallowed, hanging, lost);
+    std::printf("knockdown %s checks: knocked %d in-holes %d hanging %d lost %lld contacts-p95 %.0f\n",
+                scenario, knocked, swallowed, hanging, lost, contacts);
 }
 
 void PrintLine(const char* scenario, const std::vector<double>& frames) {

@@ -314,6 +314,7 @@ void PhysicsSystem::FixedStep(float dt) {
 
 void PhysicsSystem::ScanContacts() {
     triggers_.BeginStep();
+    contactPoints_ = 0;
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
@@ -325,8 +326,9 @@ void PhysicsSystem::ScanContacts() {
             for (int p = 0; p < manifold->getNumContacts() && !overlapping; ++p)
                 overlapping = manifold->getContactPoint(p).getDistance() <= 0.0f;
             triggers_.Observe(*a, *b, overlapping);
-        } else if (debris_.enabled) {
-            keeper_->Touching(*a, *b);
+        } else {
+            contactPoints_ += manifold->getNumContacts();
+            if (debris_.enabled) keeper_->Touching(*a, *b);
         }
     }
 }
@@ -648,6 +650,7 @@ int PhysicsSystem::OverlapSphereNonAlloc(const Vector3& center, float radius, st
 PhysicsStats PhysicsSystem::Stats() const {
     PhysicsStats stats;
     stats.bodies = static_cast<int>(bodies_.size());
+    stats.contactPoints = contactPoints_;
     for (const auto& body : bodies_) {
         switch (body->mode) {
             case BodyMode::Static:

@@ -38,6 +38,9 @@ struct PhysicsStats {
     int live = 0;    ///< dynamic bodies being simulated
     int frozen = 0;  ///< dynamic bodies parked by the debris handling
     int triggerPairs = 0;
+    /// Contact points between solid bodies after the last step: what the solver paid for, and a
+    /// cost figure that, unlike a timing, is the same on every run.
+    int contactPoints = 0;
     long long wakes = 0;    ///< frozen bodies woken so far
     long long freezes = 0;  ///< live bodies frozen so far
     long long fellOut = 0;  ///< bodies taken away below the kill height so far
@@ -168,6 +171,7 @@ private:
     long long wakes_ = 0;
     long long freezes_ = 0;
     long long removed_ = 0;
+    int contactPoints_ = 0;
 
     /// True from the start of a fixed step until its trigger notifications are collected: no
     /// body may be added then (Bullet's lists and our scans of them are in use).
