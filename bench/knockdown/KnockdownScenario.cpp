@@ -1,19 +1,25 @@
 // The knock-down of a level, headless, physics and game code together, one core:
-//   play    a 48 x 48 sculpture with its holes shot down until won by a scripted player, once
-//           with each of the five weapons (their cadence, bursts and blast radii);
-//   rate    5 cubes knocked loose a frame until all have settled;
-//   stress  20 a frame, with the debris handling and without it (plain Bullet).
+//   play      the bot plays the largest authored level (the most cubes, found by loading them all)
+//             from its start until it is won, once with each of the five weapons owned;
+//   levels    the bot plays each authored level with the default weapon: cubes and frame figures;
+//   rate      5 cubes knocked loose a frame until all have settled;
+//   stress    20 a frame, with the debris handling and without it (plain Bullet);
+//   scripted  a 48 x 48 sculpture with its holes shot down until won by a scripted player, once
+//             with each weapon (their cadence, bursts and blast radii): heavier than any level.
 // After each run everything is woken and left to fall for two seconds: what still falls was
 // hanging in the air. Prints the figures and the look checks, ending with one line a script can
 // read per scenario.
 //
-//   cubeshot_bench_knockdown [play] [rate] [stress] [--quick] [--seed N]    (all three by default)
+//   cubeshot_bench_knockdown [play] [levels] [rate] [stress] [scripted] [--quick] [--seed N]
+//   (all but scripted by default)
 //
 // --quick (or CUBESHOT_BENCH_QUICK=1, see bench/support/QuickMode.h) runs each scenario on a small
-// sculpture for a few hundred frames: a check that it runs.
-// --seed N changes the order the cubes are knocked loose in, and where the play's finger starts and
-// how far each bullet strays from the crosshair: a heap is chaotic, so its hanging and hole counts
-// are only comparable summed over several seeds (scripts/knockdown-seeds.sh).
+// sculpture (play: the smallest level with one weapon; levels: the first) for a few hundred frames: a
+// check that it runs.
+// --seed N is the world seed of the bot's game (play, levels), and changes the order the cubes are
+// knocked loose in, and where the scripted finger starts and how far each bullet strays from the
+// crosshair: a heap is chaotic, so its hanging and hole counts are only comparable summed over
+// several seeds (scripts/knockdown-seeds.sh).
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include "DestructionLevel.h"
+#include "RealPlay.h"
 #include "bench/support/FrameFigures.h"
 #include "bench/support/QuickMode.h"
 #include "engine/core/Log.h"
@@ -39,6 +46,7 @@
 #include "game/destruction/Cube.h"
 #include "game/destruction/DestructionController.h"
 #include "game/weapons/Bullet.h"
+#include "game/weapons/WeaponType.h"
 
 // Every heap allocation of the process (Bullet's too) is counted, so that the steady state can
 // show none.
@@ -69,6 +77,10 @@ void BulletFree(void* memory) {
 }
 }  // namespace
 
+long long knockdown::Allocations() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
+
 namespace {
 
 using engine::SceneObject;
@@ -87,7 +99,8 @@ unsigned gSeed = 0;
 
 struct Options {
     int side = 48;
-    int frameLimit = 40000;  ///< the play's: a level shot down with the pistol takes ~25,000
+    int frameLimit = 40000;  ///< the scripted play's: the sculpture shot down with the pistol takes ~25,000
+    int levelFrameLimit = 60 * 60 * 10;  ///< the bot's level frames: the authored levels take under 1,000
 };
 
 Options Sized() {
@@ -95,6 +108,7 @@ Options Sized() {
     if (gQuick) {
         options.side = 16;
         options.frameLimit = 300;
+        options.levelFrameLimit = 300;
     }
     return options;
 }
@@ -182,7 +196,7 @@ void Finish(Level& level, Run& run, int frames) {
     run.swallowed -= static_cast<int>(run.fellOut);
 }
 
-// play ---------------------------------------------------------------------------------------
+// scripted play ------------------------------------------------------------------------------
 
 /// A weapon as the scripted player holds it: trigger pulls every `cadence` seconds while the
 /// finger is down, each releasing `bullets` bullets `burstGap` seconds apart (0: at once, tilted
@@ -266,7 +280,7 @@ private:
 /// intact cubes. The aim point is where the crosshair meets the sculpture's front face; the
 /// weapon, below the sculpture and in front of it as the game places it, fires at the aim point,
 /// so a bullet strikes the cube under the crosshair (or misses while the finger crosses a gap).
-Run Play(const Weapon& weapon, const Options& options) {
+Run ScriptedPlay(const Weapon& weapon, const Options& options) {
     Level level(true, 10, Sculpture(options.side), 95, 32);
     SetUp(level);
     bool won = false;
@@ -340,6 +354,42 @@ Run Play(const Weapon& weapon, const Options& options) {
                            static_cast<double>(std::max<std::size_t>(1, run.frames.size()));
     Finish(level, run, options.frameLimit);
     return run;
+}
+
+// real play ----------------------------------------------------------------------------------
+
+/// The weapons in the order the shop sells them; the first is the one a new player holds.
+constexpr cubeshot::WeaponType kOwnedWeapons[] = {cubeshot::WeaponType::Pistol, cubeshot::WeaponType::Shotgun,
+                                                  cubeshot::WeaponType::Riffle,
+                                                  cubeshot::WeaponType::Browning, cubeshot::WeaponType::Rpg};
+
+/// A bot run of a level in the other scenarios' figures.
+Run FromLevel(const knockdown::LevelPlay& play) {
+    Run run;
+    run.frames = play.frames;
+    run.contacts = play.contacts;
+    run.settledFrame = play.wonFrame;
+    run.knocked = play.knocked;
+    run.swallowed = play.swallowed;
+    run.fellOut = play.fellOut;
+    run.belowFloor = play.belowFloor;
+    run.hanging = play.hanging;
+    run.moved = play.moved;
+    run.steadyAllocations = play.steadyAllocations;
+    run.timedAllocations = play.timedAllocations;
+    run.peakLive = play.peakLive;
+    run.shots = play.shots;
+    return run;
+}
+
+/// What the game did on the bot's run beside the figures: tries lost, the weapon held, errors.
+void PrintBotLine(const knockdown::LevelPlay& play) {
+    std::printf(
+        "  %-22s %s after %d lost tries (the clip ran out), earned %d in the last, weapon held %s, %d error "
+        "line(s) logged%s%s\n",
+        "", play.wonFrame > 0 ? "won" : "NOT WON within the limit", play.losses, play.earnings,
+        cubeshot::WeaponTypeName(static_cast<cubeshot::WeaponType>(play.weapon)).c_str(), play.errors,
+        play.errors > 0 ? ", the first: " : "", play.firstError.c_str());
 }
 
 // rate and stress ----------------------------------------------------------------------------
@@ -454,45 +504,102 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
     bool play = false;
+    bool levels = false;
     bool rate = false;
     bool stress = false;
+    bool scripted = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         play = play || arg == "play";
+        levels = levels || arg == "levels";
         rate = rate || arg == "rate";
         stress = stress || arg == "stress";
+        scripted = scripted || arg == "scripted";
         gQuick = gQuick || arg == "--quick";
         if (arg == "--seed" && i + 1 < argc)
             gSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     }
     gQuick = gQuick || bench_support::QuickMode();
-    if (!play && !rate && !stress) play = rate = stress = true;
+    if (!play && !levels && !rate && !stress && !scripted) play = levels = rate = stress = true;
     const Options options = Sized();
 
     std::printf(
-        "Knock-down scenario: %d x %d cubes (health 10) under a DestructionController on a floor with six "
-        "paying "
-        "holes; frames of 1/60 s, physics at 1/50 s; seed %u%s\n\n",
-        options.side, options.side, gSeed, gQuick ? "; quick: a check that it runs" : "");
+        "Knock-down scenario: frames of 1/60 s, physics at 1/50 s, one core; seed %u%s\n"
+        "  play, levels: the whole game headless (null renderer), the bot playing an authored level; "
+        "the world's step timed in the level's frames until the win\n"
+        "  rate, stress, scripted: %d x %d cubes (health 10) under a DestructionController on a floor with "
+        "six "
+        "paying holes\n\n",
+        gSeed, gQuick ? "; quick: a check that it runs" : "", options.side, options.side);
+
+    std::vector<knockdown::LevelSize> sizes;
+    if (play || levels) sizes = knockdown::SurveyLevels();
+    if ((play || levels) && sizes.empty()) {
+        std::printf("no authored level could be loaded\n");
+        return 1;
+    }
 
     std::vector<double> playFrames;
-    std::vector<double> rateFrames;
     std::vector<Run> playRuns;
+    if (play) {
+        // The largest level by its cubes as loaded (the first of equals); quick: the smallest.
+        const auto pick =
+            gQuick ? std::min_element(sizes.begin(), sizes.end(),
+                                      [](const auto& a, const auto& b) { return a.cubes < b.cubes; })
+                   : std::max_element(sizes.begin(), sizes.end(),
+                                      [](const auto& a, const auto& b) { return a.cubes < b.cubes; });
+        std::printf(
+            "play: the bot plays %s (%d cubes, the %s of the %zu levels) until it is won, owning each weapon "
+            " "
+            "(target p95 <= 2 ms, p99 <= 4 ms)\n",
+            pick->scene.c_str(), pick->cubes, gQuick ? "smallest" : "most", sizes.size());
+        for (const cubeshot::WeaponType weapon : kOwnedWeapons) {
+            const knockdown::LevelPlay level =
+                knockdown::PlayLevel(*pick, weapon, gSeed, options.levelFrameLimit);
+            const Run run = FromLevel(level);
+            PrintRun(cubeshot::WeaponTypeName(weapon).c_str(), run);
+            PrintBotLine(level);
+            playFrames.insert(playFrames.end(), run.frames.begin(), run.frames.end());
+            playRuns.push_back(run);
+            if (gQuick) break;
+        }
+        std::printf("\n");
+    }
+
+    std::vector<double> levelsFrames;
+    std::vector<Run> levelsRuns;
+    if (levels) {
+        std::printf(
+            "levels: the bot plays each level with the default weapon until it is won  (target p95 <= 2 ms, "
+            "p99 <= 4 ms)\n");
+        std::printf("  %-8s %6s %7s %7s %7s %7s %7s %6s %6s %7s %5s %8s %7s %6s\n", "level", "cubes",
+                    "median", "p95", "p99", "max ms", "frames", "won", "losses", "knocked", "holes",
+                    "hanging", "contact", "errors");
+        // Quick: the first level only.
+        for (const knockdown::LevelSize& size :
+             gQuick ? std::vector<knockdown::LevelSize>{sizes.front()} : sizes) {
+            const knockdown::LevelPlay level =
+                knockdown::PlayLevel(size, kOwnedWeapons[0], gSeed, options.levelFrameLimit);
+            const Run run = FromLevel(level);
+            const Line f = Figures(run.frames);
+            std::printf("  %-8s %6d %7.3f %7.3f %7.3f %7.3f %7zu %6d %6d %7d %5d %8d %7.0f %6d\n",
+                        size.scene.c_str(), size.cubes, f.median, f.p95, f.p99, f.max, run.frames.size(),
+                        level.wonFrame, level.losses, run.knocked, run.swallowed, run.hanging,
+                        Percentile(run.contacts, 0.95), level.errors);
+            levelsFrames.insert(levelsFrames.end(), run.frames.begin(), run.frames.end());
+            levelsRuns.push_back(run);
+        }
+        std::printf(
+            "  (frames: of every try; won: level frames until the win, -1: not won; losses: tries lost to an "
+            "empty "
+            "clip; contact: contact points p95)\n\n");
+    }
+
+    std::vector<double> rateFrames;
     Run rateRun;
     std::vector<double> stressFrames;
     Run stressRun;
     Run plainRun;
-    if (play) {
-        std::printf(
-            "play: a scripted player holds fire until the level is won  (target p95 <= 2 ms, p99 <= 4 ms)\n");
-        for (const Weapon& weapon : kWeapons) {
-            const Run run = Play(weapon, options);
-            PrintRun(weapon.name, run);
-            playFrames.insert(playFrames.end(), run.frames.begin(), run.frames.end());
-            playRuns.push_back(run);
-        }
-        std::printf("\n");
-    }
     if (rate) {
         std::printf(
             "rate: 5 cubes knocked loose a frame until all have settled  (target p95 <= 3 ms, p99 <= 5 "
@@ -520,9 +627,30 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
 
+    std::vector<double> scriptedFrames;
+    std::vector<Run> scriptedRuns;
+    if (scripted) {
+        std::printf(
+            "scripted: a scripted player holds fire on the %d x %d sculpture until it is won  (the play "
+            "targets)\n",
+            options.side, options.side);
+        for (const Weapon& weapon : kWeapons) {
+            const Run run = ScriptedPlay(weapon, options);
+            PrintRun(weapon.name, run);
+            scriptedFrames.insert(scriptedFrames.end(), run.frames.begin(), run.frames.end());
+            scriptedRuns.push_back(run);
+        }
+        std::printf("\n");
+    }
+
     if (play) {
         PrintChecks("play", playRuns);
         PrintLine("play", playFrames);
+        std::printf("\n");
+    }
+    if (levels) {
+        PrintChecks("levels", levelsRuns);
+        PrintLine("levels", levelsFrames);
         std::printf("\n");
     }
     if (rate) {
@@ -536,6 +664,11 @@ int main(int argc, char** argv) {
         std::printf(" fell-through %lld hanging %d plain-hanging %d plain-p95 %.3f ms\n",
                     stressRun.fellOut + stressRun.belowFloor, stressRun.hanging, plainRun.hanging,
                     Percentile(plainRun.frames, 0.95));
+    }
+    if (scripted) {
+        PrintChecks("scripted", scriptedRuns);
+        PrintLine("scripted", scriptedFrames);
+        std::printf("\n");
     }
     return 0;
 }
