@@ -384,10 +384,15 @@ Run FromLevel(const knockdown::LevelPlay& play) {
 
 /// What the game did on the bot's run beside the figures: tries lost, the weapon held, errors.
 void PrintBotLine(const knockdown::LevelPlay& play) {
+    // Where the slowest frame fell: a spike at the same frame in every run is the game's, not the
+    // machine's.
+    const auto slowest = std::max_element(play.frames.begin(), play.frames.end());
+    const long slowestAt =
+        slowest == play.frames.end() ? -1 : static_cast<long>(slowest - play.frames.begin()) + 1;
     std::printf(
-        "  %-22s %s after %d lost tries (the clip ran out), earned %d in the last, weapon held %s, %d error "
-        "line(s) logged%s%s\n",
-        "", play.wonFrame > 0 ? "won" : "NOT WON within the limit", play.losses, play.earnings,
+        "  %-22s %s after %d lost tries (the clip ran out), slowest frame %ld, earned %d in the last, weapon "
+        "held %s, %d error line(s) logged%s%s\n",
+        "", play.wonFrame > 0 ? "won" : "NOT WON within the limit", play.losses, slowestAt, play.earnings,
         cubeshot::WeaponTypeName(static_cast<cubeshot::WeaponType>(play.weapon)).c_str(), play.errors,
         play.errors > 0 ? ", the first: " : "", play.firstError.c_str());
 }
@@ -572,9 +577,9 @@ int main(int argc, char** argv) {
         std::printf(
             "levels: the bot plays each level with the default weapon until it is won  (target p95 <= 2 ms, "
             "p99 <= 4 ms)\n");
-        std::printf("  %-8s %6s %7s %7s %7s %7s %7s %6s %6s %7s %5s %8s %7s %6s\n", "level", "cubes",
+        std::printf("  %-8s %6s %7s %7s %7s %7s %7s %6s %6s %7s %5s %8s %5s %7s %6s\n", "level", "cubes",
                     "median", "p95", "p99", "max ms", "frames", "won", "losses", "knocked", "holes",
-                    "hanging", "contact", "errors");
+                    "hanging", "lost", "contact", "errors");
         // Quick: the first level only.
         for (const knockdown::LevelSize& size :
              gQuick ? std::vector<knockdown::LevelSize>{sizes.front()} : sizes) {
@@ -582,17 +587,17 @@ int main(int argc, char** argv) {
                 knockdown::PlayLevel(size, kOwnedWeapons[0], gSeed, options.levelFrameLimit);
             const Run run = FromLevel(level);
             const Line f = Figures(run.frames);
-            std::printf("  %-8s %6d %7.3f %7.3f %7.3f %7.3f %7zu %6d %6d %7d %5d %8d %7.0f %6d\n",
+            std::printf("  %-8s %6d %7.3f %7.3f %7.3f %7.3f %7zu %6d %6d %7d %5d %8d %5lld %7.0f %6d\n",
                         size.scene.c_str(), size.cubes, f.median, f.p95, f.p99, f.max, run.frames.size(),
                         level.wonFrame, level.losses, run.knocked, run.swallowed, run.hanging,
-                        Percentile(run.contacts, 0.95), level.errors);
+                        run.fellOut + run.belowFloor, Percentile(run.contacts, 0.95), level.errors);
             levelsFrames.insert(levelsFrames.end(), run.frames.begin(), run.frames.end());
             levelsRuns.push_back(run);
         }
         std::printf(
             "  (frames: of every try; won: level frames until the win, -1: not won; losses: tries lost to an "
-            "empty "
-            "clip; contact: contact points p95)\n\n");
+            "empty clip; lost: cubes through the kill plane or under the floor; contact: contact points "
+            "p95)\n\n");
     }
 
     std::vector<double> rateFrames;
