@@ -229,7 +229,8 @@ LevelPlay PlayLevel(const LevelSize& level, cubeshot::WeaponType weapon, unsigne
             // The game hides the sculpture in the frame of the win (its result screen follows):
             // the benchmark takes the win share's count from the level and raises the game's own
             // target out of reach, so that the heap stays for the settling and the final wake.
-            // Nothing before the win reads the target but the progress bar's share.
+            // Before the win only the published progress share differs from the game's: the
+            // progress bar, and the reward draw on a lost try's result screen.
             target = controller->TargetDestructionAmount();
             std::shared_ptr<cubeshot::LevelsDb> levels;
             cubeshot::MC::Instance().GetSingleComponent(static_cast<const void*>(nullptr), levels, true);
