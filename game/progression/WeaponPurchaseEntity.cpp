@@ -24,7 +24,7 @@ std::shared_ptr<engine::Texture2D> WeaponPurchaseEntity::Icon() const {
 
 bool WeaponPurchaseEntity::CanBeUpgraded() const {
     const auto weapon = CurrentWeapon();
-    if (!weapon.has_value() || static_cast<WeaponType>(*weapon) == maxWeapon) return false;
+    if (!weapon.has_value() || *weapon >= static_cast<int>(maxWeapon)) return false;
     if (!weaponCost.contains(static_cast<WeaponType>(*weapon + 1))) {
         engine::Log::Error("Missing weapon cost of " + WeaponTypeName(static_cast<WeaponType>(*weapon + 1)),
                            this);
@@ -35,7 +35,7 @@ bool WeaponPurchaseEntity::CanBeUpgraded() const {
 
 std::int32_t WeaponPurchaseEntity::GetCost() const {
     const auto weapon = CurrentWeapon();
-    if (!weapon.has_value() || static_cast<WeaponType>(*weapon) == maxWeapon) return 0;
+    if (!weapon.has_value() || *weapon >= static_cast<int>(maxWeapon)) return 0;
     const auto it = weaponCost.find(static_cast<WeaponType>(*weapon + 1));
     return it == weaponCost.end() ? 0 : it->second;
 }
@@ -44,7 +44,9 @@ void WeaponPurchaseEntity::Upgrade() {
     UpgradeDb* upgradeDb = nullptr;
     if (!MC::Instance().GetSingleComponent(this, upgradeDb, true)) return;
     const auto weapon = upgradeDb->currentWeapon.Value();
-    if (weapon == maxWeapon) return;
+    // A weapon past the last one sold (a save from a configuration that sold more) ends the track
+    // too: stepping on from it would sell a weapon the shop does not offer, or one that is not there.
+    if (static_cast<int>(weapon) >= static_cast<int>(maxWeapon)) return;
     upgradeDb->currentWeapon.Value(static_cast<WeaponType>(static_cast<int>(weapon) + 1));
 }
 

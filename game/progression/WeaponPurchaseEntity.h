@@ -13,7 +13,7 @@ namespace cubeshot {
 
 /// The shop entry that buys the next weapon in the line Pistol, Shotgun, Riffle, Browning, Rpg,
 /// up to `maxWeapon`. With W the owned weapon (UpgradeDb.currentWeapon, looked up on each call):
-/// it sells W + 1 at `weaponCost[W + 1]` while W is not `maxWeapon`, shows the next weapon's
+/// it sells W + 1 at `weaponCost[W + 1]` while W is before `maxWeapon`, shows the next weapon's
 /// icon and reports level 0. A price missing for W + 1 is a content error: logged, not sold.
 class WeaponPurchaseEntity final : public UpgradeEntityConfig {
 public:

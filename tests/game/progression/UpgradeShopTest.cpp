@@ -238,9 +238,15 @@ TEST_F(UpgradeShopTest, BuyingAWeaponRepointsAMaximumTrackAtTheNewWeaponsFirstSt
     EXPECT_EQ(Seen(Button(shop, 0)), (View{UpgradeButtonType::Purchase, true})) << "Shotgun damage, step 1";
     EXPECT_EQ(Button(shop, 0).priceCurrencyArea->currencyText->text(), "100");
 
-    upgrades->currentWeapon.Value(WeaponType::Riffle);  // maxWeapon by default
-    EXPECT_FALSE(weapon->CanBeUpgraded());
-    EXPECT_EQ(weapon->GetCost(), 0);
+    // maxWeapon (Riffle by default), and weapons past it that a save may hold from a configuration
+    // that sold more: the end of the track, nothing sold, nothing stepped.
+    for (const WeaponType held : {WeaponType::Riffle, WeaponType::Browning, WeaponType::Rpg}) {
+        upgrades->currentWeapon.Value(held);
+        EXPECT_FALSE(weapon->CanBeUpgraded()) << WeaponTypeName(held);
+        EXPECT_EQ(weapon->GetCost(), 0) << WeaponTypeName(held);
+        weapon->Upgrade();
+        EXPECT_EQ(upgrades->currentWeapon.Value(), held);
+    }
 }
 
 }  // namespace
