@@ -1,5 +1,7 @@
 #include "engine/platform/SimulatedAdNetwork.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -170,10 +172,17 @@ void SimulatedAdNetwork::Advance(float seconds) {
         initialized_ = true;
     }
 
-    // Handlers may call Load or Show: walk a snapshot of the keys so the map may grow.
+    const auto timing = [](const auto& entry) {
+        return entry.second.status == UnitStatus::Loading ||
+               entry.second.status == UnitStatus::WaitingToRetry;
+    };
+    // Handlers may call Load or Show: walk a snapshot of the keys so the map may grow. Most frames
+    // no unit is loading, and those take no snapshot (nothing allocated).
     std::vector<UnitKey> keys;
-    keys.reserve(units_.size());
-    for (const auto& entry : units_) keys.push_back(entry.first);
+    if (std::any_of(units_.begin(), units_.end(), timing)) {
+        keys.reserve(units_.size());
+        for (const auto& entry : units_) keys.push_back(entry.first);
+    }
     for (const UnitKey& key : keys) {
         auto it = units_.find(key);
         if (it == units_.end()) continue;

@@ -58,8 +58,15 @@ const std::vector<Canvas*>& UiSystem::RootCanvases() {
             canvas->GetSceneObject().GetComponent<RectTransform>() != nullptr)
             ordered_.push_back(canvas);
     }
-    std::stable_sort(ordered_.begin(), ordered_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // A stable insertion sort: a handful of canvases, and unlike std::stable_sort it takes no
+    // buffer from the heap, so a frame with nothing new allocates nothing.
+    for (std::size_t i = 1; i < ordered_.size(); ++i) {
+        Canvas* canvas = ordered_[i];
+        std::size_t j = i;
+        for (; j > 0 && canvas->sortingOrder < ordered_[j - 1]->sortingOrder; --j)
+            ordered_[j] = ordered_[j - 1];
+        ordered_[j] = canvas;
+    }
     return ordered_;
 }
 
