@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -67,11 +69,14 @@ TEST(DebugLogFileCrashTest, ARunKilledAtAnyMomentLeavesTheEarlierFileOrItFollowe
     std::string earlier;
     int changed = 0;
     int repaired = 0;
-    for (int run = 0; run < 60; ++run) {
+    // A loaded machine can make the first entry (its flush to disk) outlast the window, so the
+    // window widens after every run that ended before it, and runs go on until enough landed.
+    std::uint32_t windowMicroseconds = 3000;
+    for (int run = 0; run < 60 || (changed <= 5 && run < 1000); ++run) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) LogForever(path, earlier, run);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % windowMicroseconds));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -90,9 +95,12 @@ TEST(DebugLogFileCrashTest, ARunKilledAtAnyMomentLeavesTheEarlierFileOrItFollowe
             // Keep the file small: the next run starts over from this run's start text.
             earlier = now.substr(0, start.size() + EntryNumber(0).size());
             Overwrite(path, earlier);
+        } else {
+            windowMicroseconds = std::min(windowMicroseconds * 5 / 4, 200'000u);
         }
     }
     EXPECT_GT(changed, 5);  // enough kills landed after the first entry
+    RecordProperty("changed", changed);
     RecordProperty("repaired", repaired);
 }
 
