@@ -1,9 +1,12 @@
 #include "tools/debug/DebugLogFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -11,10 +14,39 @@
 
 namespace cubeshot {
 
+namespace {
+
+/// The side file's one record: "<inode> <before> <after>" in fixed-width decimal and a line
+/// break, always the same size, so that rewriting it in place leaves nothing of the last one.
+constexpr std::size_t kDigits = 20;
+constexpr std::size_t kRecordSize = 3 * (kDigits + 1);
+
+struct AppendRecord {
+    std::uint64_t inode = 0;
+    std::uint64_t before = 0;
+    std::uint64_t after = 0;
+};
+
+bool ParseRecord(std::string_view text, AppendRecord& record) {
+    if (text.size() != kRecordSize) return false;
+    std::uint64_t* fields[] = {&record.inode, &record.before, &record.after};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char* begin = text.data() + i * (kDigits + 1);
+        const char* end = begin + kDigits;
+        if (!std::all_of(begin, end, [](char c) { return c >= '0' && c <= '9'; })) return false;
+        if (std::from_chars(begin, end, *fields[i]).ptr != end) return false;
+        if (*end != (i == 2 ? '\n' : ' ')) return false;
+    }
+    return record.before < record.after;
+}
+
+}  // namespace
+
 DebugLogFile::DebugLogFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 DebugLogFile::~DebugLogFile() {
     if (fd_ >= 0) ::close(fd_);
+    if (recordFd_ >= 0) ::close(recordFd_);
 }
 
 void DebugLogFile::Begin(std::string startText) noexcept {
@@ -42,6 +74,10 @@ void DebugLogFile::Stop() noexcept {
         ::close(fd_);
         fd_ = -1;
     }
+    if (recordFd_ >= 0) {
+        ::close(recordFd_);
+        recordFd_ = -1;
+    }
 }
 
 bool DebugLogFile::stopped() const {
@@ -67,6 +103,24 @@ void DebugLogFile::Fail(const char* action) noexcept {
     }
 }
 
+void DebugLogFile::RecordAppendLocked(std::uint64_t inode, std::uint64_t before,
+                                      std::uint64_t after) noexcept {
+    if (recordFd_ < 0) {
+        // Never through a link, never waiting on a FIFO.
+        recordFd_ = ::open(AppendRecordOf(path_).c_str(),
+                           O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (recordFd_ < 0) return;
+        // Whatever followed a record there would make every record read as malformed.
+        [[maybe_unused]] const int sized = ::ftruncate(recordFd_, kRecordSize);
+    }
+    char text[kRecordSize + 1];
+    std::snprintf(text, sizeof text, "%020llu %020llu %020llu\n", static_cast<unsigned long long>(inode),
+                  static_cast<unsigned long long>(before), static_cast<unsigned long long>(after));
+    // One write inside the first page: a kill cannot tear it. If it fails the previous record
+    // stays, and the file has grown past it, so it cuts nothing.
+    [[maybe_unused]] const ssize_t put = ::pwrite(recordFd_, text, kRecordSize, 0);
+}
+
 void DebugLogFile::FlushLocked() noexcept {
     try {
         if (!replaced_) {
@@ -77,6 +131,9 @@ void DebugLogFile::FlushLocked() noexcept {
             replaced_ = true;
             pending_.clear();
             lastError_.clear();
+            // An earlier run's record describes the replaced file; a later file could reuse its
+            // inode. The new file is whole, so no record is right until the next append.
+            ::unlink(AppendRecordOf(path_).c_str());
             return;
         }
         if (fd_ < 0) {
@@ -86,6 +143,15 @@ void DebugLogFile::FlushLocked() noexcept {
                 Fail("Opening");
                 return;
             }
+        }
+        // Without a record the text is appended all the same: losing it would be worse than
+        // the chance of a torn tail.
+        std::uint64_t before = 0;
+        if (struct stat info{}; ::fstat(fd_, &info) == 0) {
+            const auto size = static_cast<std::uint64_t>(info.st_size);
+            // A partly written append still counts from its start, so that its head goes too.
+            before = tornFrom_ >= 0 ? std::min(static_cast<std::uint64_t>(tornFrom_), size) : size;
+            RecordAppendLocked(static_cast<std::uint64_t>(info.st_ino), before, size + pending_.size());
         }
         std::size_t written = 0;
         while (written < pending_.size()) {
@@ -97,11 +163,48 @@ void DebugLogFile::FlushLocked() noexcept {
             }
             written += static_cast<std::size_t>(put);
         }
+        if (written == pending_.size())
+            tornFrom_ = -1;
+        else if (tornFrom_ < 0)
+            tornFrom_ = static_cast<std::int64_t>(before);
         pending_.erase(0, written);
         if (pending_.empty()) lastError_.clear();
     } catch (...) {
         lastError_ = "Writing the log file failed";
     }
+}
+
+std::filesystem::path DebugLogFile::AppendRecordOf(const std::filesystem::path& path) {
+    std::filesystem::path record = path;
+    record += ".append";
+    return record;
+}
+
+engine::Result<std::string> DebugLogFile::ReadEarlier(const std::filesystem::path& path) {
+    auto text = engine::ReadWholeFile(path);
+    if (!text) return text;
+    const auto recorded = engine::ReadWholeFile(AppendRecordOf(path), kRecordSize);
+    AppendRecord record;
+    if (!recorded || !ParseRecord(recorded.Value(), record)) return text;
+    const std::uint64_t size = text.Value().size();
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_ino) != record.inode ||
+        size <= record.before || size >= record.after)
+        return text;
+
+    // The recorded append was cut short: what it wrote is a partial entry.
+    text.Value().resize(record.before);
+    const int file = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file >= 0) {
+        // Best effort: what is read goes without the partial entry either way.
+        struct stat now {};
+        if (::fstat(file, &now) == 0 && static_cast<std::uint64_t>(now.st_ino) == record.inode &&
+            static_cast<std::uint64_t>(now.st_size) == size) {
+            [[maybe_unused]] const int cut = ::ftruncate(file, static_cast<off_t>(record.before));
+        }
+        ::close(file);
+    }
+    return text;
 }
 
 std::string DebugLogFile::FormatTime(std::time_t time) {

@@ -1,23 +1,35 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace cubeshot {
 
 /// The log file behind DebuggerComponent: a start text (the earlier runs' text and this run's
 /// header) followed by one entry per log message, written append-only.
 ///
-/// The file always reads exactly as if the whole text were rewritten after every entry, without
-/// rewriting what is already on disk:
+/// Whenever the process ends, a kill included, the next run's read (`ReadEarlier`) finds the
+/// earlier file as it was, or the start text followed by whole entries only:
 /// - until the first entry the file on disk is left as it was;
 /// - the first entry replaces the file atomically (temporary file, flush, rename) with the start
 ///   text and that entry, so a crash leaves the earlier file or the new one, never neither;
-/// - every later entry is appended with one write to a descriptor opened for appending, so a
-///   killed process leaves whole entries only.
+/// - every later entry is appended with one write to a descriptor opened for appending. A kill
+///   can end such a write short (the kernel checks for a fatal signal before each page), so
+///   before it one write inside the first page of a side file ("<name>.append") records the
+///   file's length before and after the text. `ReadEarlier` cuts a file whose length lies
+///   strictly between the two back to "before": that append's text goes whole, with any whole
+///   entries it carried for an earlier failed write. Any other length, or a side file that is
+///   missing, unreadable, malformed or about another file, leaves the file as it is.
+/// Read directly, the file may end in a torn entry until the next run has read it. When the
+/// side file cannot be written the entries are appended all the same (no text is lost), but a
+/// kill during such an append may leave a torn entry. Nothing is flushed to disk after an
+/// append: a power loss may still drop or tear the latest entries.
 /// Text that could not be written (a full disk, a folder without access) stays pending and is
 /// written before the next entry, as the next rewrite would have healed it.
 ///
@@ -54,10 +66,20 @@ public:
     /// (24-hour clock). Independent of the process locale.
     static std::string FormatTime(std::time_t time);
 
+    /// The file's text as the next run reads it (`engine::ReadWholeFile`'s errors and limits),
+    /// with a partial entry that an interrupted append left at its end dropped, on disk too
+    /// when the file can be written.
+    static engine::Result<std::string> ReadEarlier(const std::filesystem::path& path);
+    /// The side file beside `path` that records the append under way.
+    static std::filesystem::path AppendRecordOf(const std::filesystem::path& path);
+
 private:
     /// Writes the pending text; the message lock is held.
     void FlushLocked() noexcept;
     void Fail(const char* action) noexcept;
+    /// Records, in the side file, that the file `inode` grows from `before` to `after` bytes, if
+    /// the side file can be written; the message lock is held.
+    void RecordAppendLocked(std::uint64_t inode, std::uint64_t before, std::uint64_t after) noexcept;
 
     mutable std::mutex mutex_;  ///< the message lock
     const std::filesystem::path path_;
@@ -65,6 +87,8 @@ private:
     bool replaced_ = false;  ///< the start text is on disk: later entries are appended
     bool stopped_ = false;
     int fd_ = -1;
+    int recordFd_ = -1;           ///< the side file, or -1 until it opens
+    std::int64_t tornFrom_ = -1;  ///< where a partly written append began, or -1
     std::string lastError_;
 };
 

@@ -78,8 +78,9 @@ void DebuggerComponent::Init() {
     if (keepOldVersion) {
         // No file yet, or one that cannot be read: the new file starts with the header. An
         // earlier file that is there but unreadable (no access, too large) is set aside first,
-        // so that the new run's first message does not overwrite what it holds.
-        if (auto old = engine::ReadWholeFile(filePath.Value())) {
+        // so that the new run's first message does not overwrite what it holds. An entry that a
+        // kill cut short is dropped here.
+        if (auto old = DebugLogFile::ReadEarlier(filePath.Value())) {
             oldVersion = std::move(old.Value());
         } else if (std::error_code error;
                    std::filesystem::exists(std::filesystem::symlink_status(filePath.Value(), error))) {

@@ -31,9 +31,10 @@ class DebugLogFile;
 ///
 /// Set up once per process (the first instance, when created or started); the file is first
 /// touched by the first message. Pausing or quitting the app stops it for the rest of the
-/// process: resuming does not resubscribe. Writing is append-only (see DebugLogFile); an I/O
-/// failure never reaches the thread that logged, and is reported once, on the main thread,
-/// when the component stops with text still unwritten.
+/// process: resuming does not resubscribe. Writing is append-only, and the earlier file is read
+/// without an entry that a kill cut short (see DebugLogFile); an I/O failure never reaches the
+/// thread that logged, and is reported once, on the main thread, when the component stops with
+/// text still unwritten.
 class DebuggerComponent : public engine::ComponentOf<DebuggerComponent> {
 public:
     /// The one DebuggerComponent in the loaded scenes, or null.
