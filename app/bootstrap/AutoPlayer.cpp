@@ -237,7 +237,17 @@ void AutoPlayer::PickTarget() {
         const float d = glm::length(engine::Vector2(screen) - engine::Vector2(aim));
         near.emplace_back(d, cube);
     }
-    if (near.empty()) return;
+    if (near.empty()) {
+        // Every cube left was given up on (debris in the line of fire, say): a player would not
+        // stop shooting, so try them all again rather than stand idle with a full clip for ever.
+        const auto& cubes = controller->AllCubes();
+        if (std::any_of(cubes.begin(), cubes.end(), [](const engine::Ref<Cube>& ref) {
+                const Cube* cube = ref.Get();
+                return cube != nullptr && cube->CanHitting() && cube->GetSceneObject().ActiveInHierarchy();
+            }))
+            givenUp_.clear();
+        return;
+    }
     const std::size_t keep = std::min<std::size_t>(near.size(), 6);
     std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
