@@ -121,20 +121,8 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 /// What one run showed.
-struct Run {
-    std::vector<double> frames;    ///< timed frames, milliseconds
-    std::vector<double> contacts;  ///< contact points after each timed frame: a cost that repeats exactly
-    int settledFrame = -1;         ///< first frame with no live body left (-1: not within the limit)
-    int knocked = 0;
-    int swallowed = 0;             ///< knocked cubes that ended in a hole
-    long long fellOut = 0;         ///< taken away below the kill height
-    int belowFloor = 0;            ///< still in the world, under the floor's top
-    int hanging = 0;               ///< fell more than 0.5 once everything was woken
-    int moved = 0;                 ///< moved more than 0.25 once everything was woken
-    double steadyAllocations = 0;  ///< heap allocations per frame once settled
-    double timedAllocations = 0;   ///< heap allocations per timed frame
-    int peakLive = 0;
-    int shots = 0;  ///< bullets fired (play)
+struct Run : knockdown::KnockdownCounts {
+    int settledFrame = -1;  ///< first frame with no live body left (-1: not within the limit)
 };
 
 engine::bench::SculptureOptions Sculpture(int side) {
@@ -151,49 +139,9 @@ void SetUp(Level& level) {
     physics.SetDebrisSettings(settings);
 }
 
-/// Steps until no live body is left (at most `frames`), then counts the allocations of a
-/// settled second, and last wakes everything for two seconds to find what was hanging.
 void Finish(Level& level, Run& run, int frames) {
-    auto& physics = engine::PhysicsSystem::Of(level.world);
-    for (int i = 0; i < frames && physics.Stats().live > 0; ++i) level.world.Step(kFrame);
-    const int steadyFrames = 60;
-    for (int i = 0; i < 10; ++i) level.world.Step(kFrame);
-    const long long before = gAllocations.load();
-    for (int i = 0; i < steadyFrames; ++i) level.world.Step(kFrame);
-    run.steadyAllocations = static_cast<double>(gAllocations.load() - before) / steadyFrames;
-
-    const auto& cubes = level.controller->AllCubes();
-    std::vector<Vector3> places;
-    places.reserve(cubes.size());
-    for (const auto& ref : cubes) {
-        const cubeshot::Cube* cube = ref.Get();
-        places.push_back(cube != nullptr ? cube->GetTransform().position() : Vector3(0.0f));
-    }
-    engine::DebrisSettings off = physics.debrisSettings();
-    off.enabled = false;
-    physics.SetDebrisSettings(off);
-    for (const auto& ref : cubes)
-        if (const cubeshot::Cube* cube = ref.Get())
-            if (engine::Rigidbody* body = cube->Body(); body != nullptr && !body->isKinematic())
-                body->WakeUp();
-    for (int i = 0; i < 120; ++i) level.world.Step(kFrame);
-
-    for (std::size_t i = 0; i < cubes.size(); ++i) {
-        const cubeshot::Cube* cube = cubes[i].Get();
-        if (cube == nullptr) continue;
-        const bool knocked = !cube->CanHitting();
-        run.knocked += knocked ? 1 : 0;
-        if (!cube->GetSceneObject().ActiveSelf()) {
-            ++run.swallowed;
-            continue;
-        }
-        const Vector3 now = cube->GetTransform().position();
-        if (now.y < -0.6f * level.options.cubeSize) ++run.belowFloor;
-        if (places[i].y - now.y > 0.5f) ++run.hanging;
-        if (glm::length(now - places[i]) > 0.25f) ++run.moved;
-    }
-    run.fellOut = physics.Stats().fellOut;
-    run.swallowed -= static_cast<int>(run.fellOut);
+    knockdown::FinishKnockdown(level.world, level.controller->AllCubes(), frames,
+                               -0.6f * level.options.cubeSize, 0, run);
 }
 
 // scripted play ------------------------------------------------------------------------------

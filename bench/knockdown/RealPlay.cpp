@@ -119,56 +119,6 @@ double Milliseconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-/// The other scenarios' end: steps until no live body is left, counts the allocations of a
-/// settled second, then wakes everything for two seconds with the debris handling off and
-/// counts what fell (it was hanging) and where the knocked cubes ended.
-/// `fellOutBefore`: the kill plane's count when the winning try began (a restart brings the
-/// cubes back).
-void Finish(engine::World& world, const cubeshot::DestructionController& controller, long long fellOutBefore,
-            LevelPlay& run) {
-    auto& physics = engine::PhysicsSystem::Of(world);
-    for (int i = 0; i < kSettleFrameLimit && physics.Stats().live > 0; ++i) world.Step(kFrame);
-    const int steadyFrames = 60;
-    for (int i = 0; i < 10; ++i) world.Step(kFrame);
-    const long long before = Allocations();
-    for (int i = 0; i < steadyFrames; ++i) world.Step(kFrame);
-    run.steadyAllocations = static_cast<double>(Allocations() - before) / steadyFrames;
-
-    const auto& cubes = controller.AllCubes();
-    std::vector<Vector3> places;
-    places.reserve(cubes.size());
-    for (const auto& ref : cubes) {
-        const cubeshot::Cube* cube = ref.Get();
-        places.push_back(cube != nullptr ? cube->GetTransform().position() : Vector3(0.0f));
-    }
-    engine::DebrisSettings off = physics.debrisSettings();
-    off.enabled = false;
-    physics.SetDebrisSettings(off);
-    for (const auto& ref : cubes)
-        if (const cubeshot::Cube* cube = ref.Get())
-            if (engine::Rigidbody* body = cube->Body(); body != nullptr && !body->isKinematic())
-                body->WakeUp();
-    for (int i = 0; i < 120; ++i) world.Step(kFrame);
-
-    for (std::size_t i = 0; i < cubes.size(); ++i) {
-        const cubeshot::Cube* cube = cubes[i].Get();
-        if (cube == nullptr) continue;
-        run.knocked += cube->CanHitting() ? 0 : 1;
-        if (!cube->GetSceneObject().ActiveSelf()) {
-            ++run.swallowed;
-            continue;
-        }
-        const Vector3 now = cube->GetTransform().position();
-        if (now.y < kUnderTheFloor) ++run.belowFloor;
-        if (places[i].y - now.y > 0.5f) ++run.hanging;
-        if (glm::length(now - places[i]) > 0.25f) ++run.moved;
-    }
-    run.fellOut = physics.Stats().fellOut - fellOutBefore;
-    // The kill plane switches a body off as a hole does; bullets are kinematic, so every body
-    // it took is a cube.
-    run.swallowed -= static_cast<int>(run.fellOut);
-}
-
 }  // namespace
 
 std::vector<LevelSize> SurveyLevels() {
@@ -273,7 +223,8 @@ LevelPlay PlayLevel(const LevelSize& level, cubeshot::WeaponType weapon, unsigne
     }
     // The finger lifts: the weapon stops firing, bullets in flight fly on.
     engine::PointerInput::Of(world).CancelAll();
-    if (controller != nullptr) Finish(world, *controller, fellOutBefore, run);
+    if (controller != nullptr)
+        FinishKnockdown(world, controller->AllCubes(), kSettleFrameLimit, kUnderTheFloor, fellOutBefore, run);
     game.reset();
     if (sink != nullptr) std::fclose(sink);
     engine::Log::RemoveListener(listener);

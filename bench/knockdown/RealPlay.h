@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "KnockdownRun.h"
 #include "persistence/RecordEnums.h"
 
 namespace knockdown {
-
-/// Heap allocations of the process so far (the benchmark counts them in its operator new).
-long long Allocations();
 
 /// An authored level and its cube count, as loaded.
 struct LevelSize {
@@ -22,21 +20,9 @@ struct LevelSize {
 };
 
 /// What one bot run of a level showed.
-struct LevelPlay {
-    std::vector<double> frames;    ///< world steps of the level's frames until the win, ms
-    std::vector<double> contacts;  ///< contact points after each of them
-    int wonFrame = -1;             ///< level frames until the win (-1: not won)
-    int losses = 0;                ///< tries lost (the clip ran out) before the one that won
-    int knocked = 0;
-    int swallowed = 0;             ///< knocked cubes that ended in a hole
-    long long fellOut = 0;         ///< taken away below the kill height
-    int belowFloor = 0;            ///< still in the world, under the floor's top
-    int hanging = 0;               ///< fell more than 0.5 once everything was woken
-    int moved = 0;                 ///< moved more than 0.25 once everything was woken
-    double steadyAllocations = 0;  ///< heap allocations per frame once settled
-    double timedAllocations = 0;   ///< heap allocations per level frame
-    int peakLive = 0;
-    int shots = 0;           ///< the bus's shot events
+struct LevelPlay : KnockdownCounts {
+    int wonFrame = -1;       ///< level frames until the win (-1: not won)
+    int losses = 0;          ///< tries lost (the clip ran out) before the one that won
     int earnings = 0;        ///< money the holes paid by the win
     int errors = 0;          ///< error lines the game logged
     std::string firstError;  ///< the first of them
