@@ -293,6 +293,7 @@ public:
                         !a->hasContactResponse() || !b->hasContactResponse();
         if (keepManifold_ && m_dispatcher->needsCollision(a, b))
             manifold_ = m_dispatcher->getNewManifold(a, b);
+        first_ = a;
     }
     ~BoxBoxAlgorithm() override {
         if (manifold_ != nullptr) m_dispatcher->releaseManifold(manifold_);
@@ -303,7 +304,8 @@ public:
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo&, btManifoldResult*) override {
         if (keepManifold_ && manifold_ == nullptr) return;
-        const bool swapped = manifold_ != nullptr && manifold_->getBody0() != body0->getCollisionObject();
+        // Read from here, not from the manifold: a pair that does not touch never loads it.
+        const bool swapped = first_ != body0->getCollisionObject();
         const btCollisionObjectWrapper* a = swapped ? body1 : body0;
         const btCollisionObjectWrapper* b = swapped ? body0 : body1;
         const btTransform& poseA = a->getWorldTransform();
@@ -316,7 +318,8 @@ public:
             static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(), 0.0f,
             contacts);
         if (contacts.count == 0) {
-            if (manifold_ == nullptr) return;
+            if (!touching_) return;
+            touching_ = false;
             if (keepManifold_) {
                 manifold_->clearManifold();
             } else {
@@ -327,6 +330,7 @@ public:
         }
         if (manifold_ == nullptr)
             manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+        touching_ = true;
         Replace(contacts, poseA, poseB, a->getCollisionObject(), b->getCollisionObject());
     }
 
@@ -406,7 +410,9 @@ private:
     }
 
     btPersistentManifold* manifold_ = nullptr;
+    const btCollisionObject* first_ = nullptr;  ///< the manifold's body 0
     bool keepManifold_ = true;
+    bool touching_ = false;  ///< the manifold holds points
 };
 
 }  // namespace
