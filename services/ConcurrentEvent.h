@@ -1,15 +1,13 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
+#include "engine/core/CallbackKey.h"
 #include "engine/core/Event.h"
 
 namespace cubeshot {
@@ -39,26 +37,23 @@ public:
     void Add(C* object, M method) {
         static_assert(std::is_member_function_pointer_v<M>);
         if (object == nullptr || method == nullptr) return;
-        Insert(KeyOf(object, method), [object, method] { (object->*method)(); });
+        Insert(engine::CallbackKey::Of(object, method), [object, method] { (object->*method)(); });
     }
     template <class C, class M>
     void Remove(C* object, M method) {
         if (object == nullptr || method == nullptr) return;
-        RemoveLatest(KeyOf(object, method));
+        RemoveLatest(engine::CallbackKey::Of(object, method));
     }
     /// Adds a callable; keep the token to remove it.
     engine::EventToken Add(Handler handler) {
         if (!handler) return {};
-        Key key;
-        key.token = nextToken_.fetch_add(1, std::memory_order_relaxed) + 1;
-        Insert(key, std::move(handler));
-        return engine::EventToken{key.token};
+        const std::uint64_t token = nextToken_.fetch_add(1, std::memory_order_relaxed) + 1;
+        Insert(engine::CallbackKey::OfToken(token), std::move(handler));
+        return engine::EventToken{token};
     }
     void Remove(engine::EventToken token) {
         if (!token) return;
-        Key key;
-        key.token = token.id;
-        RemoveLatest(key);
+        RemoveLatest(engine::CallbackKey::OfToken(token.id));
     }
 
     std::size_t ListenerCount() const {
@@ -77,34 +72,13 @@ private:
     /// Drops every handler (the owner's reset between runs).
     void Clear() { std::atomic_store(&entries_, std::shared_ptr<const List>()); }
 
-    struct Key {
-        const void* object = nullptr;
-        const std::type_info* methodType = nullptr;
-        std::array<unsigned char, 16> method{};
-        std::uint64_t token = 0;
-        bool operator==(const Key& other) const {
-            return object == other.object && token == other.token && method == other.method &&
-                   (methodType == other.methodType || (methodType != nullptr && other.methodType != nullptr &&
-                                                       *methodType == *other.methodType));
-        }
-    };
     struct Entry {
-        Key key;
+        engine::CallbackKey key;
         Handler handler;
     };
     using List = std::vector<Entry>;
 
-    template <class C, class M>
-    static Key KeyOf(C* object, M method) {
-        static_assert(sizeof(M) <= 16);
-        Key key;
-        key.object = static_cast<const void*>(object);
-        key.methodType = &typeid(M);
-        std::memcpy(key.method.data(), &method, sizeof(M));
-        return key;
-    }
-
-    void Insert(const Key& key, Handler handler) {
+    void Insert(const engine::CallbackKey& key, Handler handler) {
         auto current = std::atomic_load(&entries_);
         std::shared_ptr<const List> next;
         do {
@@ -114,7 +88,7 @@ private:
         } while (!std::atomic_compare_exchange_weak(&entries_, &current, next));
     }
 
-    void RemoveLatest(const Key& key) {
+    void RemoveLatest(const engine::CallbackKey& key) {
         auto current = std::atomic_load(&entries_);
         std::shared_ptr<const List> next;
         do {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
+#include "engine/core/CallbackKey.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -47,7 +45,7 @@ public:
         static_assert(std::is_member_function_pointer_v<M>);
         if (object == nullptr || method == nullptr) return;
         Entry entry;
-        entry.key = MakeKey(object, method);
+        entry.key = CallbackKey::Of(object, method);
         entry.guard = GuardOf(object);
         entry.guarded = !entry.guard.expired();  // objects not owned by a world are not guarded
         entry.callback = [object, method](Args... args) { (object->*method)(args...); };
@@ -57,20 +55,20 @@ public:
     template <class C, class M>
     void Unsubscribe(C* object, M method) {
         if (object == nullptr || method == nullptr) return;
-        RemoveLatest(MakeKey(object, method));
+        RemoveLatest(CallbackKey::Of(object, method));
     }
 
     void Subscribe(void (*function)(Args...)) {
         if (function == nullptr) return;
         Entry entry;
-        entry.key = MakeKey(static_cast<const void*>(nullptr), function);
+        entry.key = CallbackKey::Of(static_cast<const void*>(nullptr), function);
         entry.callback = function;
         Mutable().push_back(std::move(entry));
     }
 
     void Unsubscribe(void (*function)(Args...)) {
         if (function == nullptr) return;
-        RemoveLatest(MakeKey(static_cast<const void*>(nullptr), function));
+        RemoveLatest(CallbackKey::Of(static_cast<const void*>(nullptr), function));
     }
 
     /// Subscribes a lambda or other callable; keep the token to remove it.
@@ -85,9 +83,7 @@ public:
 
     void Unsubscribe(EventToken token) {
         if (!token) return;
-        Key key;
-        key.token = token.id;
-        RemoveLatest(key);
+        RemoveLatest(CallbackKey::OfToken(token.id));
     }
 
     void Raise(Args... args) const {
@@ -107,34 +103,12 @@ public:
     void Clear() { entries_.reset(); }
 
 private:
-    struct Key {
-        const void* object = nullptr;
-        const std::type_info* methodType = nullptr;
-        std::array<unsigned char, 16> method{};
-        std::uint64_t token = 0;
-        bool operator==(const Key& other) const {
-            return object == other.object && token == other.token && method == other.method &&
-                   (methodType == other.methodType || (methodType != nullptr && other.methodType != nullptr &&
-                                                       *methodType == *other.methodType));
-        }
-    };
-
     struct Entry {
-        Key key;
+        CallbackKey key;
         bool guarded = false;
         std::weak_ptr<const Object> guard;
         Callback callback;
     };
-
-    template <class C, class M>
-    static Key MakeKey(C* object, M method) {
-        static_assert(sizeof(M) <= 16);
-        Key key;
-        key.object = static_cast<const void*>(object);
-        key.methodType = &typeid(M);
-        std::memcpy(key.method.data(), &method, sizeof(M));
-        return key;
-    }
 
     template <class C>
     static std::weak_ptr<const Object> GuardOf(C* object) {
@@ -155,7 +129,7 @@ private:
         return *entries_;
     }
 
-    void RemoveLatest(const Key& key) {
+    void RemoveLatest(const CallbackKey& key) {
         if (!entries_) return;
         for (std::size_t i = entries_->size(); i-- > 0;) {
             if ((*entries_)[i].key == key) {

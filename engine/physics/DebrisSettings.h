@@ -8,7 +8,9 @@ namespace engine {
 /// awake. Instead each dynamic body that has stayed calm for `calmTime` is parked as a static
 /// collider ("frozen"), and frozen bodies come back to life when something near them changes:
 /// a live body touching them moves faster than `wakeSpeed` or has moved `wakeDistance` since it
-/// last woke its neighbours, a body near them is removed or changes kind, or the game pushes them.
+/// last woke its neighbours, a body near them is removed or changes kind, a frozen body they rest
+/// on wakes (so a column falls layer by layer instead of standing in the air), or the game pushes
+/// them.
 ///
 /// Anything simulated that falls below `killHeight` has left the level (over an edge, through a
 /// gap): its object is deactivated, so that it neither falls for ever nor keeps a level from

@@ -513,11 +513,25 @@ void PhysicsSystem::Disturb(const PhysicsBody& body) {
     keeper_->Disturb(min, max, body.owner);
 }
 
+void PhysicsSystem::DisturbAbove(const PhysicsBody& body) {
+    if (!body.inWorld) return;
+    btVector3 min;
+    btVector3 max;
+    body.Bounds(min, max);
+    // Half the footprint, so that side neighbours (whose bounds touch this one's) stay out.
+    const btVector3 inset = (max - min) * btScalar(0.25);
+    keeper_->Disturb(btVector3(min.x() + inset.x(), max.y(), min.z() + inset.z()),
+                     btVector3(max.x() - inset.x(), max.y(), max.z() - inset.z()), body.owner);
+}
+
 void PhysicsSystem::Wake(PhysicsBody& body) {
     body.wakeQueued = false;
     if (body.mode != BodyMode::Frozen) return;
     ++wakes_;
     Rebuild(body, WantedMode(body));
+    // A body that starts to fall from rest leaves its contacts before it is fast enough to wake
+    // what rests on it, which would then hang in the air: wake that now, one step a layer.
+    if (body.mode == BodyMode::Dynamic) DisturbAbove(body);
 }
 
 // -------------------------------------------------------------------------------------------------

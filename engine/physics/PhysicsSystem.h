@@ -148,6 +148,8 @@ private:
     void SyncBody(PhysicsBody& body);
     /// Frozen bodies in or touching the body's bounds will be woken before the next step.
     void Disturb(const PhysicsBody& body);
+    /// Disturbs only what rests on top of `body`: the middle of its footprint, just above it.
+    void DisturbAbove(const PhysicsBody& body);
     void Wake(PhysicsBody& body);
     void SetLive(PhysicsBody& body, bool live);
     bool HitsTriggers(QueryTriggers triggers) const;

@@ -37,7 +37,14 @@ bool WeaponManager::Replace(const Weapon& weaponTemplate, const WeaponConfig& co
         engine::Log::Error("WeaponManager is not set up", this);
         return false;
     }
+    // A weapon replaced while the finger is down (a temporary weapon coming or going, an upgrade
+    // bought mid-level) hands over the trigger and the aim: the press that started the shooting
+    // was heard by the old weapon only, and the finger may stay down until the level ends.
+    bool shooting = false;
+    engine::Quaternion aim{};
     if (Weapon* old = currentWeapon.Get()) {
+        shooting = old->IsShooting();
+        aim = old->GetTransform().rotation();
         old->Detach();  // the bus must not reach it in the frame that remains
         GetWorld().Destroy(&old->GetSceneObject());
     }
@@ -48,6 +55,10 @@ bool WeaponManager::Replace(const Weapon& weaponTemplate, const WeaponConfig& co
     if (weapon == nullptr) return false;
     currentWeapon = engine::Ref<Weapon>(weapon);
     weapon->Setup(*system, config);
+    if (shooting) {
+        weapon->GetTransform().SetRotation(aim);
+        weapon->SetIsShooting(true);
+    }
     if (CameraTargetController* target = cameraTargetController.Get())
         target->SetWeaponRadiusValue(weapon->CameraFocusRadius());
     return true;

@@ -100,6 +100,27 @@ TEST_F(PhysicsDebrisTest, NothingHangsInTheAirWhenASupportGoes) {
     }
 }
 
+// A woken body leaves the contacts of what rests on it before it is fast enough to wake that: a
+// column of knocked cubes would stay frozen in the air. What rests on it wakes a step later;
+// a neighbour beside it stays frozen.
+TEST_F(PhysicsDebrisTest, WhatRestsOnAWokenBodyWakesWithItButNotItsNeighbour) {
+    Floor();
+    SceneObject* bottom = Box("Bottom", {0.0f, 0.5f, 0.0f}, Kind::Dynamic);
+    SceneObject* top = Box("Top", {0.0f, 1.5f, 0.0f}, Kind::Dynamic);
+    SceneObject* beside = Box("Beside", {1.05f, 0.5f, 0.0f}, Kind::Dynamic);
+    StepSeconds(2.0f);
+    ASSERT_EQ(physics.Stats().frozen, 3);
+
+    Body(bottom).WakeUp();
+    StepFrames(3);
+    EXPECT_FALSE(Body(bottom).IsSleeping());
+    EXPECT_FALSE(Body(top).IsSleeping());
+    EXPECT_TRUE(Body(beside).IsSleeping());
+    StepSeconds(2.0f);
+    EXPECT_EQ(physics.Stats().frozen, 3) << "and the column rests again where it stood";
+    EXPECT_NEAR(Position(top).y, 1.5f, 0.05f);
+}
+
 TEST_F(PhysicsDebrisTest, AnImpactWakesTheFrozenDebrisItHits) {
     Floor();
     SceneObject* resting = Box("Resting", {0.0f, 0.5f, 0.0f}, Kind::Dynamic);

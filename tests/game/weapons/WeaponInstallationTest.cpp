@@ -1,3 +1,6 @@
+#include <string>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "InstallationFixture.h"
@@ -111,6 +114,57 @@ TEST_F(WeaponInstallationTest, AResetReleasesTheTriggerRefillsAndTurnsBack) {
     EXPECT_EQ(playerDb->currentAmmo.Value(), 10);
     EXPECT_EQ(weapon->GetTransform().rotation(), rotation);
 }
+
+// Each way a weapon is replaced in the middle of a level, with the finger down or up: the press
+// that started the shooting came before the replacement.
+enum class Replacement { TemporaryWeapon, TemporaryWeaponEnds, UpgradeBought };
+
+class WeaponReplacedMidLevelTest : public InstallationFixture,
+                                   public testing::WithParamInterface<std::tuple<Replacement, bool>> {
+protected:
+    void Replace(Replacement replacement) {
+        if (replacement == Replacement::UpgradeBought) {
+            upgradeDb->upgradeLvlData[kPistolAmmo] = 1;
+            bus->HandleWeaponUpgrade();
+            return;
+        }
+        const auto temp = session->GetWeaponConfigByType(WeaponType::Shotgun);
+        ASSERT_TRUE(temp.has_value());
+        manager->SetTempWeapon(WeaponType::Shotgun, *temp, {});
+        if (replacement == Replacement::TemporaryWeaponEnds) manager->ResetTempWeapon({});
+    }
+};
+
+TEST_P(WeaponReplacedMidLevelTest, TheNewWeaponShootsWhileTheFingerStaysDownWhereTheOldOneAimed) {
+    const auto [replacement, held] = GetParam();
+    SetUpLevel();
+    bus->OnShootStarted(kWeaponPoint + engine::Vector3{5.0f, 5.0f, 10.0f});
+    const auto aim = manager->CurrentWeapon()->GetTransform().rotation();
+    if (!held) bus->OnShootStopped(kWeaponPoint + engine::Vector3{5.0f, 5.0f, 10.0f});
+    const cubeshot::Weapon* before = manager->CurrentWeapon();
+    Replace(replacement);
+    const cubeshot::Weapon* weapon = manager->CurrentWeapon();
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_NE(weapon, before);
+    EXPECT_EQ(weapon->IsShooting(), held);
+    if (!held) return;
+    EXPECT_EQ(weapon->GetTransform().rotation(), aim);
+    bus->OnShootStopped(kWeaponPoint);  // the finger lifts: the new weapon hears it
+    EXPECT_FALSE(weapon->IsShooting());
+}
+
+std::string ReplacementName(const testing::TestParamInfo<std::tuple<Replacement, bool>>& param) {
+    constexpr const char* kNames[] = {"TemporaryWeapon", "TemporaryWeaponEnds", "UpgradeBought"};
+    return std::string(kNames[static_cast<int>(std::get<0>(param.param))]) +
+           (std::get<1>(param.param) ? "FingerDown" : "FingerUp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, WeaponReplacedMidLevelTest,
+                         testing::Combine(testing::Values(Replacement::TemporaryWeapon,
+                                                          Replacement::TemporaryWeaponEnds,
+                                                          Replacement::UpgradeBought),
+                                          testing::Bool()),
+                         ReplacementName);
 
 }  // namespace
 }  // namespace weapons_test
