@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/MC.h"
 #include "game/boosters/BoosterButton.h"
 #include "game/boosters/BoostersController.h"
@@ -130,6 +131,15 @@ bool AutoPlayer::TakeBooster() {
     const BoosterButton* button = boosters != nullptr ? boosters->CurrentBoosterButton() : nullptr;
     if (button == nullptr || !button->GetSceneObject().ActiveInHierarchy() ||
         (button->IsRewarded() && !options_.rewards) || button == lastBooster_.Get())
+        return false;
+    // An advertisement or a window may lie over the button for a while; a tap then reaches the
+    // cover, not the button, and a player taps again once the button shows.
+    const auto* rect = button->GetSceneObject().GetComponent<engine::RectTransform>();
+    if (rect == nullptr) return false;
+    engine::Vector2 corners[4];
+    rect->GetScreenCorners(corners);
+    const engine::SceneObject* top = engine::UiSystem::Of(world_).Raycast((corners[0] + corners[2]) * 0.5f);
+    if (top == nullptr || !top->GetTransform().IsChildOf(button->GetSceneObject().GetTransform()))
         return false;
     if (pressed_) {
         engine::PointerInput::Of(world_).Release(0, finger_);
