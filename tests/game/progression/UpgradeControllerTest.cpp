@@ -89,6 +89,17 @@ TEST_F(UpgradeControllerTest, ATableMissingFromTheLevelMapOrTheBundleGivesNoData
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Missing upgrade lvl data"), 1u) << "no message for that";
 }
 
+TEST_F(UpgradeControllerTest, APurchaseAfterTheRecordsWereLoadedAnewPaysFromTheNewOnes) {
+    auto controller = Controller();
+    player.reset();  // a second load frees the old record and registers a new one
+    const auto reloaded = Record<PlayerDb>();
+    reloaded->moneyAmount.Value(300);
+    auto entry = std::make_shared<CountingEntry>(120);
+    controller->HandleUpgrade(entry, UpgradeButtonType::Purchase);
+    EXPECT_EQ(reloaded->moneyAmount.Value(), 180);
+    EXPECT_EQ(entry->level, 1);
+}
+
 TEST_F(UpgradeControllerTest, APurchasePaysTheCoveredPriceAndIsRefusedOtherwise) {
     struct Case {
         int balance;
