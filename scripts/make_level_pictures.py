@@ -7,24 +7,11 @@ output is deterministic."""
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+from raster import inside_polygon, write_png
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "pictures", "Levels")
-
-
-def write_png(path, width, height, rows):
-    """rows: top row first, each a list of (r, g, b, a)."""
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def hexc(s):
@@ -41,18 +28,6 @@ def inside_circle(x, y, cx, cy, r):
 
 def inside_ellipse(x, y, cx, cy, rx, ry):
     return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
-
-
-def inside_polygon(x, y, pts):
-    inside = False
-    j = len(pts) - 1
-    for i in range(len(pts)):
-        xi, yi = pts[i]
-        xj, yj = pts[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            inside = not inside
-        j = i
-    return inside
 
 
 # Subjects ---------------------------------------------------------------------------------
@@ -280,7 +255,7 @@ def main():
     for name, subject, size in LEVELS:
         rows = render(subject, size)
         cubes = sum(1 for r in rows for p in r if p[3])
-        write_png(os.path.join(OUT, name + ".png"), size, size, rows)
+        write_png(os.path.join(OUT, name + ".png"), rows)
         print(f"{name}: {size}x{size}, {cubes} cubes")
     return 0
 

@@ -7,26 +7,11 @@ Only the standard library: shapes are rasterised with supersampling and written 
 """
 import math
 import os
-import struct
-import zlib
+
+from raster import polygon, write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "pictures")
 OUT = os.path.join(ROOT, "rewards")
-
-
-def write_png(path, pixels):
-    """pixels: rows from the top, each a list of (r, g, b, a) bytes."""
-    height, width = len(pixels), len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(channel for pixel in row for channel in pixel) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                chunk(b"IEND", b""))
 
 
 class Canvas:
@@ -69,21 +54,6 @@ def rounded_rect(x0, y0, x1, y1, r):
         cx = min(max(x, x0 + r), x1 - r)
         cy = min(max(y, y0 + r), y1 - r)
         return x0 <= x <= x1 and y0 <= y <= y1 and (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-    return inside
-
-
-def polygon(points):
-    """A convex or concave polygon by the even-odd rule."""
-    def inside(x, y):
-        hit = False
-        j = len(points) - 1
-        for i in range(len(points)):
-            xi, yi = points[i]
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                hit = not hit
-            j = i
-        return hit
     return inside
 
 

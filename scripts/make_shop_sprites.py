@@ -7,27 +7,14 @@ colour) drawn back to front with 4x4 supersampling; every shape gets a dark outl
 """
 import math
 import os
-import struct
-import zlib
+
+from raster import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "pictures", "ui", "shop")
 SIZE = 128
 SAMPLES = 4
 OUTLINE = 5.0
 INK = (27, 42, 74)
-
-
-def write_png(path, width, height, pixels):
-    raw = b"".join(b"\x00" + bytes(channel for pixel in row for channel in pixel) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                chunk(b"IEND", b""))
 
 
 # Signed distances in pixels (y down), negative inside.
@@ -220,7 +207,7 @@ def main():
         "coin": icon_coin(),
     }
     for name, layers in icons.items():
-        write_png(os.path.join(OUT, name + ".png"), SIZE, SIZE, render(layers))
+        write_png(os.path.join(OUT, name + ".png"), render(layers))
         print("wrote", name)
 
 

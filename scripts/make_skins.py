@@ -13,7 +13,8 @@ only through the skin's string id, which must never change.
 import json
 import os
 
-from make_reward_sprites import Canvas, hex_color, polygon, rounded_rect, write_png
+from make_reward_sprites import Canvas, hex_color, rounded_rect
+from raster import polygon, write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 

@@ -6,25 +6,11 @@ Only the standard library: shapes are rasterised with 4x4 supersampling and writ
 """
 import math
 import os
-import struct
-import zlib
+
+from raster import polygon, write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "pictures", "ui")
 SAMPLES = 4
-
-
-def write_png(path, width, height, pixels):
-    """pixels: rows from the top, each a list of (r, g, b, a) bytes."""
-    raw = b"".join(b"\x00" + bytes(channel for pixel in row for channel in pixel) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                chunk(b"IEND", b""))
 
 
 def rasterise(size, inside, shade=lambda x, y: 1.0):
@@ -85,20 +71,6 @@ def rasterise_alpha(size, coverage):
             row.append((255, 255, 255, max(0, min(255, round(255 * alpha / 4)))))
         rows.append(row)
     return rows
-
-
-def polygon(points):
-    """Even-odd test against a closed polygon given in pixel units."""
-    def inside(x, y):
-        hit = False
-        n = len(points)
-        for i in range(n):
-            ax, ay = points[i]
-            bx, by = points[(i + 1) % n]
-            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
-                hit = not hit
-        return hit
-    return inside
 
 
 def segment_distance(x, y, a, b):
@@ -259,7 +231,7 @@ def main():
         "glow": rasterise_alpha(128, glow(128)),
     }
     for name, rows in sprites.items():
-        write_png(os.path.join(OUT, name + ".png"), len(rows[0]), len(rows), rows)
+        write_png(os.path.join(OUT, name + ".png"), rows)
 
 
 if __name__ == "__main__":

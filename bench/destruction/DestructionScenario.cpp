@@ -10,17 +10,16 @@
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <string_view>
 #include <vector>
 
 #include "DestructionLevel.h"
 #include "SculptureScene.h"
+#include "bench/support/CommandLine.h"
 #include "bench/support/FrameFigures.h"
 #include "bench/support/QuickMode.h"
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -79,47 +78,33 @@ struct LooseRun {
     int money = 0;
 };
 
-/// Knocks the cubes loose in a shuffled order, `kKnockedPerFrame` a frame, through the game's
-/// own calls (or, with `gameCode` off, the physics scenario's bare body switch), then steps
-/// until no live body is left.
+/// Knocks the cubes loose, `kKnockedPerFrame` a frame, through the game's own calls (or, with
+/// `gameCode` off, the physics scenario's bare body switch), then steps until no live body is
+/// left.
 LooseRun RunLoose(bool gameCode, bool debrisHandling, int frameLimit) {
     Level level(debrisHandling);
-    auto& physics = engine::PhysicsSystem::Of(level.world);
     int knocked = 0;
     level.controller->CubeDestroyed.Subscribe([&](cubeshot::Cube&) { ++knocked; });
     for (int i = 0; i < 60; ++i) level.world.Step(kFrame);
 
-    std::vector<engine::Ref<cubeshot::Cube>> order = level.controller->AllCubes();
-    std::mt19937 random(1234);
-    std::shuffle(order.begin(), order.end(), random);
-    std::uniform_real_distribution<float> spread(-0.3f, 0.3f);
-
-    LooseRun run;
-    std::vector<double> times;
-    std::size_t next = 0;
-    for (int frame = 0; frame < frameLimit; ++frame) {
-        for (int k = 0; k < kKnockedPerFrame && next < order.size(); ++k, ++next) {
-            // The push of a shot from the camera's side: away from the viewer, a little aside.
-            const Vector3 push = glm::normalize(Vector3(spread(random), spread(random), 1.0f)) * 250.0f;
-            cubeshot::Cube* cube = order[next].Get();
-            if (cube == nullptr) continue;
+    const std::vector<engine::Ref<cubeshot::Cube>> cubes = level.controller->AllCubes();
+    engine::bench::KnockDownFrames frames = engine::bench::KnockDown(
+        level.world, cubes.size(), kKnockedPerFrame, frameLimit, kFrame,
+        [&](std::size_t index, const Vector3& push) {
+            cubeshot::Cube* cube = cubes[index].Get();
+            if (cube == nullptr) return;
             if (gameCode) {
                 cube->PreDamage(cube->Health());
                 cube->TakeDamage(push);
             } else {
                 engine::bench::KnockLoose(cube->GetSceneObject(), level.options.fallLayer, push);
             }
-        }
-        times.push_back(StepMs(level.world));
-        const engine::PhysicsStats stats = physics.Stats();
-        run.peakLive = std::max(run.peakLive, stats.live);
-        if (next == order.size() && stats.live == 0) {
-            run.settledFrame = frame + 1;
-            break;
-        }
-    }
-    run.frameCount = static_cast<int>(times.size());
-    run.frames = Summarise(std::move(times));
+        });
+    LooseRun run;
+    run.settledFrame = frames.settledFrame;
+    run.peakLive = frames.peakLive;
+    run.frameCount = static_cast<int>(frames.times.size());
+    run.frames = Summarise(std::move(frames.times));
     run.knocked = knocked;
     for (const auto& ref : level.controller->AllCubes())
         if (const cubeshot::Cube* cube = ref.Get(); cube != nullptr && !cube->GetSceneObject().ActiveSelf())
@@ -209,31 +194,20 @@ ShotFigures RunShots(float radius, int shots, bool jump) {
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
-    bool a = false;
-    bool b = false;
-    bool c = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        a = a || arg == "a";
-        b = b || arg == "b";
-        c = c || arg == "c";
-    }
-    if (!a && !b && !c) a = b = c = true;
+    const bench_support::CommandLine line(argc, argv, {"a", "b", "c"});
 
     std::printf(
         "Destruction scenario: 50 x 50 Cube components under a DestructionController on a floor with six "
         "paying holes; frames of 1/60 s, physics at 1/50 s\n\n");
-    if (bench_support::QuickMode())
-        std::printf(
-            "Quick mode (CUBESHOT_BENCH_QUICK): a few frames of each part; the figures mean nothing\n\n");
-    if (a) {
+    bench_support::PrintQuickModeNotice();
+    if (line.Runs("a")) {
         const Figures intact = RunIntact(Count(3000, 30));
         std::printf(
             "(a) intact sculpture, physics plus game code: a frame costs median %.4f ms, p95 %.4f ms  "
             "(target median <= 0.05 ms)\n\n",
             intact.median, intact.p95);
     }
-    if (b) {
+    if (line.Runs("b")) {
         std::printf(
             "(b) knocked loose %d cubes a frame until all are loose and settled  (target median <= 2 ms, "
             "p95 <= 4 ms)\n",
@@ -247,7 +221,7 @@ int main(int argc, char** argv) {
         PrintLoose("game code, no debris handling", plain);
         std::printf("\n");
     }
-    if (c) {
+    if (line.Runs("c")) {
         std::printf(
             "(c) one shot's hit resolution by a pooled Bullet: ray, blast query, damage  (target <= 10 "
             "us)\n");

@@ -12,10 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
-#include <string_view>
 #include <vector>
 
 #include "SculptureScene.h"
+#include "bench/support/CommandLine.h"
 #include "bench/support/FrameFigures.h"
 #include "bench/support/QuickMode.h"
 #include "engine/core/Log.h"
@@ -36,7 +36,6 @@ using engine::bench::SculptureScene;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kKnockedPerFrame = 20;
-constexpr float kPush = 250.0f;  // newtons for one step: about 5 units a second on a 1 kg cube
 
 bool gTrace = false;
 
@@ -82,8 +81,8 @@ void Trace(int frame, double ms, const engine::PhysicsStats& stats, const Sculpt
         engine::bench::RemovedByHoles(scene), top);
 }
 
-/// Knocks the cubes loose in a shuffled order, `kKnockedPerFrame` a frame, then steps until no
-/// live body is left (or `frameLimit`).
+/// Knocks the cubes loose, `kKnockedPerFrame` a frame, then steps until no live body is left
+/// (or `frameLimit`).
 LooseRun RunLoose(bool debrisHandling, int frameLimit) {
     engine::World world(7);
     auto& physics = engine::PhysicsSystem::Of(world);
@@ -94,31 +93,19 @@ LooseRun RunLoose(bool debrisHandling, int frameLimit) {
     SculptureScene scene = engine::bench::BuildSculptureScene(world, options);
     for (int i = 0; i < 60; ++i) world.Step(kFrame);
 
-    std::vector<SceneObject*> order = scene.cubes;
-    std::mt19937 random(1234);
-    std::shuffle(order.begin(), order.end(), random);
-    std::uniform_real_distribution<float> spread(-0.3f, 0.3f);
-
+    engine::bench::KnockDownFrames knocked = engine::bench::KnockDown(
+        world, scene.cubes.size(), kKnockedPerFrame, frameLimit, kFrame,
+        [&](std::size_t index, const Vector3& push) {
+            engine::bench::KnockLoose(*scene.cubes[index], options.fallLayer, push);
+        },
+        [&](int frame, double ms, const engine::PhysicsStats& stats) {
+            if (gTrace && frame % 30 == 1) Trace(frame, ms, stats, scene);
+        });
     LooseRun run;
-    std::vector<double> times;
-    std::size_t next = 0;
-    for (int frame = 0; frame < frameLimit; ++frame) {
-        for (int k = 0; k < kKnockedPerFrame && next < order.size(); ++k, ++next) {
-            // The push of a shot from the camera's side: away from the viewer, a little aside.
-            const Vector3 push = glm::normalize(Vector3(spread(random), spread(random), 1.0f)) * kPush;
-            engine::bench::KnockLoose(*order[next], options.fallLayer, push);
-        }
-        times.push_back(StepMs(world));
-        const engine::PhysicsStats stats = physics.Stats();
-        run.peakLive = std::max(run.peakLive, stats.live);
-        if (gTrace && frame % 30 == 1) Trace(frame, times.back(), stats, scene);
-        if (next == order.size() && stats.live == 0) {
-            run.settledFrame = frame + 1;
-            break;
-        }
-    }
-    run.frameCount = static_cast<int>(times.size());
-    run.frames = Summarise(std::move(times));
+    run.settledFrame = knocked.settledFrame;
+    run.peakLive = knocked.peakLive;
+    run.frameCount = static_cast<int>(knocked.times.size());
+    run.frames = Summarise(std::move(knocked.times));
     run.removed = engine::bench::RemovedByHoles(scene);
 
     std::vector<double> after;
@@ -257,32 +244,19 @@ LoadFigures RunLoad(int side, int rounds) {
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
-    bool a = false;
-    bool b = false;
-    bool c = false;
-    bool d = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        a = a || arg == "a";
-        b = b || arg == "b";
-        c = c || arg == "c";
-        d = d || arg == "d";
-        gTrace = gTrace || arg == "--trace";
-    }
-    if (!a && !b && !c && !d) a = b = c = d = true;
+    const bench_support::CommandLine line(argc, argv, {"a", "b", "c", "d"});
+    gTrace = line.Has("--trace");
 
     std::printf(
         "Physics scenario: 50 x 50 cubes on a floor with holes; frames of 1/60 s, physics at 1/50 s\n\n");
-    if (bench_support::QuickMode())
-        std::printf(
-            "Quick mode (CUBESHOT_BENCH_QUICK): a few frames of each part; the figures mean nothing\n\n");
-    if (a) {
+    bench_support::PrintQuickModeNotice();
+    if (line.Runs("a")) {
         const Figures intact = RunIntact(Count(3000, 30));
         std::printf(
             "(a) intact sculpture: a frame costs median %.4f ms, p95 %.4f ms  (target median <= 0.05 ms)\n\n",
             intact.median, intact.p95);
     }
-    if (b) {
+    if (line.Runs("b")) {
         std::printf(
             "(b) knocked loose %d cubes a frame until all are loose and settled  (target median <= 2 ms, "
             "p95 <= 4 ms)\n",
@@ -294,7 +268,7 @@ int main(int argc, char** argv) {
         PrintLoose("plain Bullet, no handling", plain);
         std::printf("\n");
     }
-    if (c) {
+    if (line.Runs("c")) {
         std::printf(
             "(c) one shot's queries: a ray and a blast sphere at the struck cube  (target <= 10 us)\n");
         for (float radius : {1.0f, 2.0f, 3.0f}) {
@@ -306,7 +280,7 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
-    if (d) {
+    if (line.Runs("d")) {
         std::printf(
             "(d) a load: touching static boxes registered one by one in grid order  (target: about 4x the "
             "cost for 4x the boxes)\n");

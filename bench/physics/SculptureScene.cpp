@@ -1,5 +1,10 @@
 #include "SculptureScene.h"
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+#include "bench/support/FrameFigures.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -7,6 +12,8 @@
 namespace engine::bench {
 
 namespace {
+
+constexpr float kPush = 250.0f;  // newtons for one step: about 5 units a second on a 1 kg cube
 
 /// Deactivates every loose body that enters the hole.
 class HoleRemover final : public ComponentOf<HoleRemover> {
@@ -93,6 +100,35 @@ void KnockLoose(SceneObject& cube, int fallLayer, const Vector3& force) {
     if (body == nullptr) return;
     body->SetIsKinematic(false);
     body->AddForce(force - cube.GetTransform().forward(), ForceMode::Force);
+}
+
+KnockDownFrames KnockDown(World& world, std::size_t count, int perFrame, int frameLimit, float dt,
+                          const std::function<void(std::size_t, const Vector3&)>& knock,
+                          const std::function<void(int, double, const PhysicsStats&)>& onFrame) {
+    auto& physics = PhysicsSystem::Of(world);
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::mt19937 random(1234);
+    std::shuffle(order.begin(), order.end(), random);
+    std::uniform_real_distribution<float> spread(-0.3f, 0.3f);
+
+    KnockDownFrames run;
+    std::size_t next = 0;
+    for (int frame = 0; frame < frameLimit; ++frame) {
+        for (int k = 0; k < perFrame && next < order.size(); ++k, ++next) {
+            const Vector3 push = glm::normalize(Vector3(spread(random), spread(random), 1.0f)) * kPush;
+            knock(order[next], push);
+        }
+        run.times.push_back(bench_support::StepMs(world, dt));
+        const PhysicsStats stats = physics.Stats();
+        run.peakLive = std::max(run.peakLive, stats.live);
+        if (onFrame) onFrame(frame, run.times.back(), stats);
+        if (next == order.size() && stats.live == 0) {
+            run.settledFrame = frame + 1;
+            break;
+        }
+    }
+    return run;
 }
 
 int RemovedByHoles(const SculptureScene& scene) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine::bench {
 
@@ -36,6 +39,21 @@ SculptureScene BuildSculptureScene(World& world, const SculptureOptions& options
 /// What a knocked-loose cube does to its body: the fall layer, dynamic, and a push (continuous
 /// force for one physics step).
 void KnockLoose(SceneObject& cube, int fallLayer, const Vector3& force);
+
+/// The frames of a run that knocks a sculpture loose.
+struct KnockDownFrames {
+    std::vector<double> times;  ///< each frame's cost in milliseconds
+    int settledFrame = -1;      ///< first frame with no live body left; -1 when it never settled
+    int peakLive = 0;
+};
+
+/// Knocks `count` cubes loose in a shuffled order, `perFrame` a frame, each by `knock(index,
+/// push)` with the push of a shot from the camera's side (away from the viewer, a little aside),
+/// and steps `world` a frame of `dt` each time until all are knocked and no body is live, or
+/// for `frameLimit` frames. `onFrame`, when set, sees each frame after its step (untimed).
+KnockDownFrames KnockDown(World& world, std::size_t count, int perFrame, int frameLimit, float dt,
+                          const std::function<void(std::size_t, const Vector3&)>& knock,
+                          const std::function<void(int, double, const PhysicsStats&)>& onFrame = {});
 
 /// How many bodies the holes of `scene` have removed (0 when `holesRemoveBodies` was off).
 int RemovedByHoles(const SculptureScene& scene);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -16,6 +17,13 @@ inline bool QuickMode() {
 /// `full` normally, `quick` in the short mode.
 inline int Count(int full, int quick) {
     return QuickMode() ? quick : full;
+}
+
+/// Says so on the output in the short mode, so that nobody reads its figures.
+inline void PrintQuickModeNotice() {
+    if (QuickMode())
+        std::printf(
+            "Quick mode (CUBESHOT_BENCH_QUICK): a few frames of each part; the figures mean nothing\n\n");
 }
 
 }  // namespace bench_support

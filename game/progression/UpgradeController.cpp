@@ -14,7 +14,7 @@ void UpgradeController::Init(const Tables& data, SerializedDictionary<std::int32
     auto self = shared_from_this();
     MC::Instance().Add<UpgradeController>(self, SetMode::Force);
     MC::Instance().GetSingleComponent(this, adController, true);
-    MC::Instance().GetSingleComponent(this, playerDb, true);
+    playerDb.Find(this, true);
     MC::Instance().GetSingleComponent(this, eventSystem, true);
     upgradeData = data;
     lvlDatas = &lvlData;
@@ -45,9 +45,10 @@ void UpgradeController::HandleUpgrade(const std::shared_ptr<UpgradeEntityConfig>
 
 bool UpgradeController::TryPurchaseUpgrade(const std::shared_ptr<UpgradeEntityConfig>& upgradeConfig,
                                            const OnUpgrade& onUpgrade) {
-    if (playerDb == nullptr) return false;
+    const auto player = playerDb.Get(this);
+    if (player == nullptr) return false;
     const std::int32_t cost = upgradeConfig->GetCost();
-    const std::int32_t balance = playerDb->moneyAmount.Value();
+    const std::int32_t balance = player->moneyAmount.Value();
     // The shop enables the button only while the balance covers the price; a queued click or a
     // bot can still arrive after the balance fell, and must not drive it negative.
     if (cost > balance) {
@@ -55,7 +56,7 @@ bool UpgradeController::TryPurchaseUpgrade(const std::shared_ptr<UpgradeEntityCo
                              std::to_string(cost) + " above balance " + std::to_string(balance));
         return false;
     }
-    playerDb->moneyAmount.Value(balance - cost);
+    player->moneyAmount.Value(balance - cost);
     upgradeConfig->Upgrade();
     if (const GameEventSystem* bus = eventSystem.Get())
         bus->HandleGunUpgrade(upgradeConfig->UpgradeName(), upgradeConfig->GetCurrentLevel());

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "framework/ISingleComponent.h"
+#include "framework/RegisteredRecord.h"
 #include "framework/SerializedDictionary.h"
 #include "game/progression/UpgradeButtonType.h"
 #include "game/progression/UpgradeData.h"
@@ -68,8 +69,7 @@ private:
     Tables upgradeData;
     SerializedDictionary<std::int32_t, std::int32_t>* lvlDatas = nullptr;
     engine::Ref<AdController> adController;
-    /// The record lives as long as LocalDb, for the whole process.
-    PlayerDb* playerDb = nullptr;
+    RegisteredRecord<PlayerDb> playerDb;
     engine::Ref<GameEventSystem> eventSystem;
 };
 

@@ -16,7 +16,7 @@
 namespace cubeshot {
 
 void Weapon::Setup(GameEventSystem& system, const WeaponConfig& weaponConfig) {
-    MC::Instance().GetSingleComponent(this, playerDb, true);
+    playerDb.Find(this, true);
     engine::SceneObject& object = GetSceneObject();
     weaponAnimator = engine::Ref<WeaponAnimator>(object.GetComponentInChildren<WeaponAnimator>(true));
     shootVfx =
@@ -39,10 +39,10 @@ void Weapon::Setup(GameEventSystem& system, const WeaponConfig& weaponConfig) {
     system.PlayerAimPositionUpdate.Subscribe(this, &Weapon::TargetWeaponAt);
     subscribed = eventSystem;
 
-    if (playerDb != nullptr) {
-        playerDb->currentAmmo.Value(config.ammo);
-        playerDb->defaultAmmo.Value(config.ammo);
-        ammo = &playerDb->currentAmmo;
+    if (const auto player = playerDb.Get(this)) {
+        player->currentAmmo.Value(config.ammo);
+        player->defaultAmmo.Value(config.ammo);
+        clipSetUp = true;
     }
 }
 
@@ -84,7 +84,18 @@ void Weapon::StopShoot(engine::Vector3 target) {
 }
 
 void Weapon::ResetAmmo() {
-    if (ammo != nullptr) ammo->Value(config.ammo);
+    if (!clipSetUp) return;
+    if (const auto player = playerDb.Get(this)) player->currentAmmo.Value(config.ammo);
+}
+
+bool Weapon::HasAmmo() const {
+    if (!clipSetUp) return false;
+    const auto player = playerDb.Get(this);
+    return player != nullptr && player->currentAmmo.Value() > 0;
+}
+
+void Weapon::SpendAmmo() {
+    if (const auto player = playerDb.Get(this)) player->currentAmmo.Value(player->currentAmmo.Value() - 1);
 }
 
 void Weapon::ResetRotation() {

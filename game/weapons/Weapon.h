@@ -8,8 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
-#include "framework/ObservableObject.h"
 #include "framework/PooledObjectType.h"
+#include "framework/RegisteredRecord.h"
 #include "game/weapons/WeaponConfig.h"
 
 namespace cubeshot {
@@ -82,8 +82,8 @@ public:
 
 protected:
     bool InGame() const;
-    bool HasAmmo() const { return ammo != nullptr && ammo->Value() > 0; }
-    void SpendAmmo() { ammo->Value(ammo->Value() - 1); }
+    bool HasAmmo() const;
+    void SpendAmmo();
     void ReleaseSleeve();
     /// One bullet from the pool: placed by `TargetBullet`, launched with a drawn damage.
     virtual void ReleaseBullet();
@@ -99,11 +99,11 @@ protected:
     engine::Ref<engine::ParticleSystem> shootVfx;
     WeaponConfig config;
     engine::Ref<GameEventSystem> eventSystem;
-    /// The player's record lives as long as LocalDb, for the whole process.
-    PlayerDb* playerDb = nullptr;
+    /// Its `currentAmmo` is the clip, not a copy; a second load of the records replaces it.
+    RegisteredRecord<PlayerDb> playerDb;
     engine::Ref<WeaponAnimator> weaponAnimator;
-    /// PlayerDb.currentAmmo itself, not a copy.
-    ObservableObject<std::int32_t>* ammo = nullptr;
+    /// Set up gave the clip its rounds: before that the weapon neither shoots nor refills.
+    bool clipSetUp = false;
     engine::Quaternion baseWeaponRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool isShooting = false;
     float lastShootTime = 0.0f;

@@ -14,7 +14,7 @@ namespace cubeshot {
 void WeaponManager::Setup(GameEventSystem& system) {
     eventSystem = engine::Ref<GameEventSystem>(&system);
     MC::Instance().Add<WeaponManager>(this, SetMode::Force);
-    MC::Instance().GetSingleComponent(this, playerDb, true);
+    playerDb.Find(this, true);
     MC::Instance().GetSingleComponent(this, skinsController, true);
     MC::Instance().GetSingleComponent(this, cameraTargetController, true);
 }
@@ -65,15 +65,17 @@ bool WeaponManager::Replace(const Weapon& weaponTemplate, const WeaponConfig& co
 }
 
 void WeaponManager::HandleWeaponBought() {
-    if (playerDb == nullptr) return;
-    playerDb->currentWeaponSkinId.clear();
-    playerDb->usedWeaponSkinsIds.clear();
+    const auto player = playerDb.Get(this);
+    if (player == nullptr) return;
+    player->currentWeaponSkinId.clear();
+    player->usedWeaponSkinsIds.clear();
 }
 
 void WeaponManager::SetWeapon(const WeaponConfig& config) {
-    if (playerDb == nullptr) return;
-    if (currentWeapon.IsAlive() && config.weapon != playerDb->currentWeaponType) HandleWeaponBought();
-    playerDb->currentWeaponType = config.weapon;
+    const auto player = playerDb.Get(this);
+    if (player == nullptr) return;
+    if (currentWeapon.IsAlive() && config.weapon != player->currentWeaponType) HandleWeaponBought();
+    player->currentWeaponType = config.weapon;
     const Weapon* weaponTemplate = GetActualWeaponTemplateByType(config.weapon);
     if (weaponTemplate == nullptr) {
         engine::Log::Error("Missing weapon template for " + WeaponTypeName(config.weapon), this);
@@ -98,24 +100,24 @@ void WeaponManager::SetTempWeapon(WeaponType targetWeaponType, const WeaponConfi
     SpawnEffect(vfx);
     // A temporary weapon replacing another keeps the player's own state saved by the first.
     if (!tempWeaponInstalled) {
-        if (playerDb != nullptr) cacheAmmoAmount = playerDb->currentAmmo.Value();
+        if (const auto player = playerDb.Get(this)) cacheAmmoAmount = player->currentAmmo.Value();
         if (const Weapon* own = currentWeapon.Get()) currentWeaponConfig = own->Config();
     }
     if (Replace(*weaponTemplate, targetWeaponConfig)) tempWeaponInstalled = true;
 }
 
 void WeaponManager::ResetTempWeapon(const engine::Ref<engine::SceneObject>& vfx) {
-    if (playerDb == nullptr) return;
+    const auto player = playerDb.Get(this);
+    if (player == nullptr) return;
     SpawnEffect(vfx);
-    const Weapon* weaponTemplate = GetActualWeaponTemplateByType(playerDb->currentWeaponType);
+    const Weapon* weaponTemplate = GetActualWeaponTemplateByType(player->currentWeaponType);
     if (weaponTemplate == nullptr) {
-        engine::Log::Error("Missing weapon template for " + WeaponTypeName(playerDb->currentWeaponType),
-                           this);
+        engine::Log::Error("Missing weapon template for " + WeaponTypeName(player->currentWeaponType), this);
         return;
     }
     if (!Replace(*weaponTemplate, currentWeaponConfig)) return;
     tempWeaponInstalled = false;
-    playerDb->currentAmmo.Value(cacheAmmoAmount);  // after the set-up refilled it
+    player->currentAmmo.Value(cacheAmmoAmount);  // after the set-up refilled it
 }
 
 void WeaponManager::SetNewSkin(const engine::Ref<Weapon>& newWeaponSkin) {

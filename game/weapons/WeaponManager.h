@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "framework/ISingleComponent.h"
+#include "framework/RegisteredRecord.h"
 #include "framework/SerializedDictionary.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponConfig.h"
@@ -76,8 +77,7 @@ private:
     engine::Ref<Weapon> currentWeapon;
     WeaponConfig currentWeaponConfig;
     std::int32_t cacheAmmoAmount = 0;
-    /// The record lives as long as LocalDb, for the whole process.
-    PlayerDb* playerDb = nullptr;
+    RegisteredRecord<PlayerDb> playerDb;
     engine::Ref<SkinsController> skinsController;
     engine::Ref<CameraTargetController> cameraTargetController;
     bool tempWeaponInstalled = false;

@@ -19,22 +19,19 @@ void WeaponSessionManager::Awake() {
 
 void WeaponSessionManager::Setup() {
     MC::Instance().GetSingleComponent(this, eventSystem, true);
-    MC::Instance().GetSingleComponent(this, upgradeDb, true);
     UpdateWeapon();
-    if (upgradeDb != nullptr && subscribedDb == nullptr) {
-        upgradeDb->currentWeapon.ChangedCallback.Subscribe(this,
-                                                           &WeaponSessionManager::InstallWeaponWithUpgrades);
-        subscribedDb = upgradeDb;
+    if (const auto db = upgradeDb.Get(this); db != nullptr && subscribedDb.expired()) {
+        db->currentWeapon.ChangedCallback.Subscribe(this, &WeaponSessionManager::InstallWeaponWithUpgrades);
+        subscribedDb = db;
     }
     if (GameEventSystem* system = eventSystem.Get())
         system->WeaponUpgraded.Subscribe(this, &WeaponSessionManager::UpdateWeapon);
 }
 
 void WeaponSessionManager::OnDestroy() {
-    if (subscribedDb != nullptr)
-        subscribedDb->currentWeapon.ChangedCallback.Unsubscribe(
-            this, &WeaponSessionManager::InstallWeaponWithUpgrades);
-    subscribedDb = nullptr;
+    if (const auto db = subscribedDb.lock())
+        db->currentWeapon.ChangedCallback.Unsubscribe(this, &WeaponSessionManager::InstallWeaponWithUpgrades);
+    subscribedDb.reset();
     GameEventSystem* system = nullptr;
     if (MC::HasInstance() && MC::Instance().GetSingleComponent(this, system, false))
         system->WeaponUpgraded.Unsubscribe(this, &WeaponSessionManager::UpdateWeapon);
@@ -50,8 +47,8 @@ void WeaponSessionManager::ResetAmmo() {
 }
 
 void WeaponSessionManager::UpdateWeapon() {
-    MC::Instance().GetSingleComponent(this, upgradeDb, true);
-    if (upgradeDb != nullptr) InstallWeaponWithUpgrades(upgradeDb->currentWeapon.Value());
+    upgradeDb.Find(this, true);
+    if (const auto db = upgradeDb.Get(this)) InstallWeaponWithUpgrades(db->currentWeapon.Value());
 }
 
 const WeaponUpgradeDataConfig* WeaponSessionManager::Bundle(WeaponType weaponType) const {
@@ -72,17 +69,19 @@ void WeaponSessionManager::IntializeWeaponUpgradeData(const UpgradeController::T
 void WeaponSessionManager::InstallWeaponWithUpgrades(WeaponType weaponType) {
     const WeaponUpgradeDataConfig* bundle = Bundle(weaponType);
     WeaponManager* manager = weaponManager.Get();
-    if (bundle == nullptr || upgradeDb == nullptr || manager == nullptr) return;
+    const auto db = upgradeDb.Get(this);
+    if (bundle == nullptr || db == nullptr || manager == nullptr) return;
     const auto upgrades = bundle->GetUpgrades();
-    IntializeWeaponUpgradeData(upgrades, *upgradeDb);
+    IntializeWeaponUpgradeData(upgrades, *db);
     upgradeController = UpgradeController::Create();
-    upgradeController->Init(upgrades, upgradeDb->upgradeLvlData);
-    if (const auto config = GetWeaponConfig(*upgradeController)) manager->SetWeapon(*config);
+    upgradeController->Init(upgrades, db->upgradeLvlData);
+    if (const auto config = GetWeaponConfig(*upgradeController, *db)) manager->SetWeapon(*config);
 }
 
-std::optional<WeaponConfig> WeaponSessionManager::GetWeaponConfig(const UpgradeController& controller) const {
+std::optional<WeaponConfig> WeaponSessionManager::GetWeaponConfig(const UpgradeController& controller,
+                                                                  const UpgradeDb& db) const {
     WeaponConfig config;
-    config.weapon = upgradeDb->currentWeapon.Value();
+    config.weapon = db.currentWeapon.Value();
     const std::string name = WeaponTypeName(config.weapon);
     const UpgradeLvlData* data = nullptr;
     if (!controller.TryGetLvlData<BulletDamageUpgradeData>(data)) {
@@ -108,14 +107,15 @@ std::optional<WeaponConfig> WeaponSessionManager::GetWeaponConfig(const UpgradeC
 std::optional<WeaponConfig> WeaponSessionManager::GetWeaponConfigByType(WeaponType targetWeaponType) {
     PlayerDb* playerDb = nullptr;
     MC::Instance().GetSingleComponent(this, playerDb, true);
-    if (playerDb == nullptr || upgradeDb == nullptr) return std::nullopt;
+    const auto db = upgradeDb.Get(this);
+    if (playerDb == nullptr || db == nullptr) return std::nullopt;
     const WeaponUpgradeDataConfig* own = Bundle(playerDb->currentWeaponType);
     const WeaponUpgradeDataConfig* target = Bundle(targetWeaponType);
     if (own == nullptr || target == nullptr || !target->damage || !target->radius) return std::nullopt;
 
     const auto storedLevel = [&](const UpgradeData* table) {
-        if (table == nullptr || !upgradeDb->upgradeLvlData.contains(table->id())) return 0;
-        return upgradeDb->upgradeLvlData.find(table->id())->second;
+        if (table == nullptr || !db->upgradeLvlData.contains(table->id())) return 0;
+        return db->upgradeLvlData.find(table->id())->second;
     };
     WeaponConfig config{targetWeaponType, 0, 0, 0, TempWeaponAmmo};
     // The owned weapon's levels read the target's tables, capped at their last level: the

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/ISingleComponent.h"
+#include "framework/RegisteredRecord.h"
 #include "game/progression/UpgradeController.h"
 #include "game/progression/WeaponUpgradeConfig.h"
 #include "game/weapons/WeaponConfig.h"
@@ -56,17 +57,17 @@ public:
 private:
     void UpdateWeapon();
     void InstallWeaponWithUpgrades(WeaponType weaponType);
-    std::optional<WeaponConfig> GetWeaponConfig(const UpgradeController& controller) const;
+    std::optional<WeaponConfig> GetWeaponConfig(const UpgradeController& controller,
+                                                const UpgradeDb& db) const;
     static void IntializeWeaponUpgradeData(const UpgradeController::Tables& upgrades, UpgradeDb& db);
     /// The bundle of a weapon type, or null with an error.
     const WeaponUpgradeDataConfig* Bundle(WeaponType weaponType) const;
 
-    /// The record lives as long as LocalDb, for the whole process.
-    UpgradeDb* upgradeDb = nullptr;
+    RegisteredRecord<UpgradeDb> upgradeDb;
     engine::Ref<GameEventSystem> eventSystem;
     std::shared_ptr<UpgradeController> upgradeController;
-    /// The record whose `currentWeapon` this manager listens to.
-    UpgradeDb* subscribedDb = nullptr;
+    /// The record whose `currentWeapon` this manager listens to; one loaded anew replaces it.
+    std::weak_ptr<UpgradeDb> subscribedDb;
 };
 
 }  // namespace cubeshot

@@ -6,13 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptedAdNetwork.h"
-#include "WorldFixture.h"
+#include "GameFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "framework/MC.h"
 #include "game/boosters/BoosterAddAmmoConfig.h"
 #include "game/boosters/BoosterButton.h"
 #include "game/boosters/BoosterTempWeaponConfig.h"
@@ -21,7 +19,6 @@
 #include "persistence/PlayerDb.h"
 #include "persistence/RewardedDb.h"
 #include "persistence/TutorialDb.h"
-#include "services/AdController.h"
 
 namespace {
 
@@ -45,15 +42,9 @@ public:
     int deactivations = 0;
 };
 
-class BoostersControllerTest : public testing_support::WorldFixture {
+class BoostersControllerTest : public testing_support::GameFixture {
 protected:
     BoostersControllerTest() {
-        MC::ResetInstance();
-        MC::Instance().Add<PlayerDb>(player, SetMode::Force);
-        MC::Instance().Add<RewardedDb>(rewarded, SetMode::Force);
-        MC::Instance().Add<TutorialDb>(tutorial, SetMode::Force);
-        bus = world->CreateObject("Bus")->AddComponent<GameEventSystem>();
-
         auto* root = world->CreateObject("BoosterButton");
         buttonTemplate = root->AddComponent<BoosterButton>();
         buttonTemplate->button = root->AddComponent<engine::Button>();
@@ -71,30 +62,12 @@ protected:
             world->CreateObject("Seconds", &timer->GetTransform())->AddComponent<engine::Label>();
         buttonTemplate->videoImageObject = world->CreateObject("Video", &root->GetTransform());
     }
-    ~BoostersControllerTest() override {
-        world.reset();
-        MC::ResetInstance();
-    }
 
     BoostersController& Controller(std::vector<std::shared_ptr<BoosterBaseConfig>> configs) {
         auto* controller = world->CreateObject("Boosters")->AddComponent<BoostersController>();
         controller->boosterButtonTemplate = buttonTemplate;
         controller->boosterConfigs = std::move(configs);
         return *controller;
-    }
-
-    testing_support::ScriptedAdNetwork& Ads() {
-        auto& network = world->AddSystem<testing_support::ScriptedAdNetwork>();
-        auto ids = std::make_shared<AdUnitIds>();
-        ids->rewardedAdUnit = "rewarded";
-        auto* object = world->CreateObject("Ads");
-        auto* manager = object->AddComponent<AdsManager>();
-        manager->adUnitIds = ids;
-        auto* ads = object->AddComponent<AdController>();
-        ads->adUnitIds = ids;
-        ads->adsManager = engine::Ref<AdsManager>(manager);
-        ads->Setup();
-        return network;
     }
 
     /// A session start, and a frame for anything destroyed by it to go.
@@ -119,10 +92,9 @@ protected:
         player->currentAmmo.Value(count);
     }
 
-    std::shared_ptr<PlayerDb> player = std::make_shared<PlayerDb>();
-    std::shared_ptr<RewardedDb> rewarded = std::make_shared<RewardedDb>();
-    std::shared_ptr<TutorialDb> tutorial = std::make_shared<TutorialDb>();
-    GameEventSystem* bus = nullptr;
+    std::shared_ptr<PlayerDb> player = Record<PlayerDb>();
+    std::shared_ptr<RewardedDb> rewarded = Record<RewardedDb>();
+    std::shared_ptr<TutorialDb> tutorial = Record<TutorialDb>();
     BoosterButton* buttonTemplate = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "WorldFixture.h"
+#include "GameFixture.h"
 #include "engine/ui/Label.h"
 #include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
@@ -13,12 +13,9 @@ namespace {
 
 using namespace cubeshot;
 
-class TutorialTest : public testing_support::WorldFixture {
+class TutorialTest : public testing_support::GameFixture {
 protected:
     TutorialTest() {
-        MC::ResetInstance();
-        MC::Instance().Add<TutorialDb>(record, SetMode::Force);
-        bus = world->CreateObject("Bus")->AddComponent<GameEventSystem>();
         bus->TutorialCompleted.Subscribe([this] { ++completions; });
         hint = world->CreateObject("Hint");
         text = world->CreateObject("Text", &hint->GetTransform())->AddComponent<engine::Label>();
@@ -27,14 +24,9 @@ protected:
         tutorial->hintUi = hint;
         hint->SetActive(false);
     }
-    ~TutorialTest() override {
-        world.reset();
-        MC::ResetInstance();
-    }
     float Scale() const { return hint->GetTransform().localScale().x; }
 
-    std::shared_ptr<TutorialDb> record = std::make_shared<TutorialDb>();
-    GameEventSystem* bus = nullptr;
+    std::shared_ptr<TutorialDb> record = Record<TutorialDb>();
     engine::SceneObject* hint = nullptr;
     engine::Label* text = nullptr;
     Tutorial* tutorial = nullptr;

@@ -5,46 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "WorldFixture.h"
-#include "engine/platform/AdNetwork.h"
+#include "GameFixture.h"
 #include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/progression/UpgradeController.h"
 #include "persistence/PlayerDb.h"
-#include "services/AdController.h"
 
 namespace {
 
 using namespace cubeshot;
-
-/// An ad network whose one rewarded ad is always ready and ends when the test says so.
-class ScriptedAdNetwork final : public engine::AdNetwork {
-public:
-    bool IsInitialized() const override { return true; }
-    bool IsShowingAd() const override { return showing; }
-    void LoadInterstitial(const std::string&) override {}
-    void LoadRewardedAd(const std::string&) override {}
-    void LoadBanner(const std::string&) override {}
-    bool IsInterstitialReady(const std::string&) const override { return false; }
-    bool IsRewardedAdReady(const std::string&) const override { return ready && !showing; }
-    void ShowInterstitial(const std::string&, const std::string&) override {}
-    void ShowRewardedAd(const std::string& unit, const std::string& shownPlacement) override {
-        showing = true;
-        this->unitId = unit;
-        placement = shownPlacement;
-    }
-    /// Ends the ad on screen: watched to the end (the reward, then the close) or closed early.
-    void Finish(bool watched) {
-        showing = false;
-        if (watched) Raise(OnRewardedAdReceivedRewardEvent, unitId, engine::AdInfo{});
-        Raise(OnRewardedAdHiddenEvent, unitId, engine::AdInfo{});
-    }
-
-    bool ready = true;
-    bool showing = false;
-    std::string unitId;
-    std::string placement;
-};
 
 /// A shop entry that counts its steps.
 class CountingEntry final : public UpgradeEntityConfig {
@@ -60,13 +29,9 @@ public:
     int level = 0;
 };
 
-class UpgradeControllerTest : public testing_support::WorldFixture {
+class UpgradeControllerTest : public testing_support::GameFixture {
 protected:
     UpgradeControllerTest() {
-        MC::ResetInstance();
-        player = std::make_shared<PlayerDb>();
-        MC::Instance().Add<PlayerDb>(player, SetMode::Force);
-        bus = world->CreateObject("Bus")->AddComponent<GameEventSystem>();
         bus->GunUpgrade.Subscribe([this](std::string name, int level) {
             events.push_back({"GunUpgrade", name, level});
         });
@@ -84,30 +49,11 @@ protected:
             damage->lvlDatas.emplace(i, level);
         }
     }
-    ~UpgradeControllerTest() override {
-        world.reset();
-        MC::ResetInstance();
-    }
 
     std::shared_ptr<UpgradeController> Controller() {
         auto controller = UpgradeController::Create();
         controller->Init({damage, nullptr, nullptr}, levels);
         return controller;
-    }
-
-    /// The ad controller over a scripted network, registered for the upgrade controller to find.
-    ScriptedAdNetwork& Ads() {
-        auto& network = world->AddSystem<ScriptedAdNetwork>();
-        auto ids = std::make_shared<AdUnitIds>();
-        ids->rewardedAdUnit = "rewarded";
-        auto* object = world->CreateObject("Ads");
-        auto* manager = object->AddComponent<AdsManager>();
-        manager->adUnitIds = ids;
-        auto* ads = object->AddComponent<AdController>();
-        ads->adUnitIds = ids;
-        ads->adsManager = engine::Ref<AdsManager>(manager);
-        ads->Setup();
-        return network;
     }
 
     struct Raised {
@@ -117,8 +63,7 @@ protected:
         bool operator==(const Raised&) const = default;
     };
 
-    std::shared_ptr<PlayerDb> player;
-    GameEventSystem* bus = nullptr;
+    std::shared_ptr<PlayerDb> player = Record<PlayerDb>();
     std::vector<Raised> events;
     std::shared_ptr<BulletDamageUpgradeData> damage;
     SerializedDictionary<std::int32_t, std::int32_t> levels;
@@ -142,6 +87,17 @@ TEST_F(UpgradeControllerTest, ATableMissingFromTheLevelMapOrTheBundleGivesNoData
     levels[301] = 0;
     EXPECT_FALSE(Controller()->TryGetLvlData<BulletRadiusUpgradeData>(data)) << "no radius table";
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Missing upgrade lvl data"), 1u) << "no message for that";
+}
+
+TEST_F(UpgradeControllerTest, APurchaseAfterTheRecordsWereLoadedAnewPaysFromTheNewOnes) {
+    auto controller = Controller();
+    player.reset();  // a second load frees the old record and registers a new one
+    const auto reloaded = Record<PlayerDb>();
+    reloaded->moneyAmount.Value(300);
+    auto entry = std::make_shared<CountingEntry>(120);
+    controller->HandleUpgrade(entry, UpgradeButtonType::Purchase);
+    EXPECT_EQ(reloaded->moneyAmount.Value(), 180);
+    EXPECT_EQ(entry->level, 1);
 }
 
 TEST_F(UpgradeControllerTest, APurchasePaysTheCoveredPriceAndIsRefusedOtherwise) {

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedAdNetwork.h"
-#include "WorldFixture.h"
+#include "GameFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
 #include "game/progression/UpgradeButton.h"
 #include "game/progression/UpgradeController.h"
@@ -21,7 +19,6 @@
 #include "persistence/PlayerDb.h"
 #include "persistence/TutorialDb.h"
 #include "persistence/UpgradeDb.h"
-#include "services/AdController.h"
 #include "ui/CurrencyArea.h"
 
 namespace {
@@ -43,15 +40,10 @@ std::shared_ptr<BulletDamageUpgradeData> Table(int id, int entries) {
 
 /// The shop of the main menu over real records, a real upgrade controller and a button template
 /// with the three view objects, as the content's template has them.
-class UpgradeShopTest : public testing_support::WorldFixture {
+class UpgradeShopTest : public testing_support::GameFixture {
 protected:
     UpgradeShopTest() {
-        MC::ResetInstance();
-        MC::Instance().Add<PlayerDb>(player, SetMode::Force);
-        MC::Instance().Add<TutorialDb>(tutorial, SetMode::Force);
-        MC::Instance().Add<UpgradeDb>(upgrades, SetMode::Force);
         tutorial->isTutorialCompleted = true;
-        bus = world->CreateObject("Bus")->AddComponent<GameEventSystem>();
         damage->upgradeName = "DAMAGE";
         damage->SetUpgrade(pistolDamage);
         upgrades->upgradeLvlData[pistolDamage->id()] = 0;
@@ -70,10 +62,6 @@ protected:
             buttonTemplate->viewObjectsByButtonType.emplace(
                 type, engine::Ref<engine::SceneObject>(world->CreateObject("View", &root->GetTransform())));
     }
-    ~UpgradeShopTest() override {
-        world.reset();
-        MC::ResetInstance();
-    }
 
     /// Opens the shop with `entries` (the damage entry alone by default).
     UpgradeViewController& OpenShop(std::vector<std::shared_ptr<UpgradeEntityConfig>> entries = {}) {
@@ -88,16 +76,7 @@ protected:
     }
 
     testing_support::ScriptedAdNetwork& Ads() {
-        auto& network = world->AddSystem<testing_support::ScriptedAdNetwork>();
-        auto ids = std::make_shared<AdUnitIds>();
-        ids->rewardedAdUnit = "rewarded";
-        auto* object = world->CreateObject("Ads");
-        auto* manager = object->AddComponent<AdsManager>();
-        manager->adUnitIds = ids;
-        auto* ads = object->AddComponent<AdController>();
-        ads->adUnitIds = ids;
-        ads->adsManager = engine::Ref<AdsManager>(manager);
-        ads->Setup();
+        auto& network = GameFixture::Ads();
         controller->Init({pistolDamage, nullptr, nullptr}, upgrades->upgradeLvlData);  // finds the ads now
         return network;
     }
@@ -123,10 +102,9 @@ protected:
         return *shop.Buttons().at(index).Get();
     }
 
-    std::shared_ptr<PlayerDb> player = std::make_shared<PlayerDb>();
-    std::shared_ptr<TutorialDb> tutorial = std::make_shared<TutorialDb>();
-    std::shared_ptr<UpgradeDb> upgrades = std::make_shared<UpgradeDb>();
-    GameEventSystem* bus = nullptr;
+    std::shared_ptr<PlayerDb> player = Record<PlayerDb>();
+    std::shared_ptr<TutorialDb> tutorial = Record<TutorialDb>();
+    std::shared_ptr<UpgradeDb> upgrades = Record<UpgradeDb>();
     std::shared_ptr<BulletDamageUpgradeData> pistolDamage = Table(401, 10);
     std::shared_ptr<WeaponUpgradeEntity> damage = std::make_shared<WeaponUpgradeEntity>();
     std::shared_ptr<UpgradeController> controller;

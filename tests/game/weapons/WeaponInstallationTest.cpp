@@ -93,6 +93,35 @@ TEST_F(WeaponInstallationTest, ATemporaryWeaponCarries100RoundsAndGivesBackTheEx
     EXPECT_EQ(playerDb->defaultAmmo.Value(), 10);
 }
 
+TEST_F(WeaponInstallationTest, RecordsLoadedAnewAreTheOnesPlayedWithAndTheOldOnesDoNotDangle) {
+    SetUpLevel();
+    bus->HandlePlayerShoot();
+    ASSERT_EQ(playerDb->currentAmmo.Value(), 9);
+    // A second load registers new records and frees the old ones.
+    auto player = std::make_shared<cubeshot::PlayerDb>();
+    player->currentAmmo.Value(5);
+    auto upgrades = std::make_shared<cubeshot::UpgradeDb>();
+    upgrades->upgradeLvlData.emplace(kPistolDamage, 1);  // the shotgun's level 1 for a temporary one
+    cubeshot::MC::Instance().Add<cubeshot::PlayerDb>(player, cubeshot::SetMode::Force);
+    cubeshot::MC::Instance().Add<cubeshot::UpgradeDb>(upgrades, cubeshot::SetMode::Force);
+    playerDb.reset();
+    upgradeDb.reset();
+
+    bus->HandlePlayerShoot();
+    EXPECT_EQ(player->currentAmmo.Value(), 4) << "the weapon spends the new record's clip";
+    const auto temp = session->GetWeaponConfigByType(WeaponType::Shotgun);
+    ASSERT_TRUE(temp.has_value());
+    EXPECT_EQ(temp->damageMin, 20) << "the new record's levels";
+    manager->SetTempWeapon(WeaponType::Shotgun, *temp, {});
+    manager->ResetTempWeapon({});
+    EXPECT_EQ(player->currentAmmo.Value(), 4) << "the clip given back is the new record's";
+
+    session->Setup();  // listens to the new record's weapon, not to the freed one
+    upgrades->currentWeapon.Value(WeaponType::Shotgun);
+    EXPECT_EQ(manager->CurrentWeapon()->GetSceneObject().name(), "Shotgun(Clone)");
+    EXPECT_EQ(player->currentWeaponType, WeaponType::Shotgun);
+}
+
 TEST_F(WeaponInstallationTest, MissingTablesAbandonTheInstallationWithTheirMessage) {
     SetUpLevel();
     const cubeshot::Weapon* before = manager->CurrentWeapon();
