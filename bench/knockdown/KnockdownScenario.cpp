@@ -11,11 +11,13 @@
 // read per scenario.
 //
 //   cubeshot_bench_knockdown [play] [levels] [rate] [stress] [scripted] [--quick] [--seed N]
+//                            [--bullet-boxes]
 //   (all but scripted by default)
 //
 // --quick (or CUBESHOT_BENCH_QUICK=1, see bench/support/QuickMode.h) runs each scenario on a small
 // sculpture (play: the smallest level with one weapon; levels: the first) for a few hundred frames: a
 // check that it runs.
+// --bullet-boxes collides box pairs with Bullet's own routine instead of ours (for comparisons).
 // --seed N is the world seed of the bot's game (play, levels), and changes the order the cubes are
 // knocked loose in, and where the scripted finger starts and how far each bullet strays from the
 // crosshair: a heap is chaotic, so its hanging and hole counts are only comparable summed over
@@ -469,6 +471,7 @@ int main(int argc, char** argv) {
         stress = stress || arg == "stress";
         scripted = scripted || arg == "scripted";
         gQuick = gQuick || arg == "--quick";
+        if (arg == "--bullet-boxes") engine::PhysicsSystem::UseOwnBoxContacts(false);
         if (arg == "--seed" && i + 1 < argc)
             gSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     }

@@ -1,12 +1,14 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxBoxContact.h"
 #include "engine/physics/Bullet.h"
 #include "engine/physics/DebrisKeeper.h"
 #include "engine/physics/DeferredBroadphase.h"
@@ -207,6 +209,8 @@ bool Finite(const Vector3& v) {
 // Longer rays lose precision in single-precision arithmetic.
 constexpr float kLongestRay = 10000.0f;
 
+std::atomic<bool> gOwnBoxContacts{true};
+
 }  // namespace
 
 // -------------------------------------------------------------------------------------------------
@@ -215,6 +219,7 @@ constexpr float kLongestRay = 10000.0f;
 PhysicsSystem::PhysicsSystem(World& world, Key)
     : world_(world),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      boxBox_(std::make_unique<BoxBoxCreateFunc>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<DeferredBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -222,6 +227,8 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
                                                           configuration_.get())),
       filter_(std::make_unique<PairFilter>(layers_)),
       keeper_(std::make_unique<DebrisKeeper>(*this)) {
+    if (gOwnBoxContacts.load(std::memory_order_relaxed))
+        dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
     dynamics_->setGravity(ToBullet(gravity_));
     // The usual game-engine default; Bullet's own 10 cost more per contact for little visible difference.
     dynamics_->getSolverInfo().m_numIterations = 6;
@@ -245,6 +252,10 @@ PhysicsSystem::~PhysicsSystem() {
 PhysicsSystem& PhysicsSystem::Of(World& world) {
     if (auto* system = world.GetSystem<PhysicsSystem>()) return *system;
     return world.AddSystem<PhysicsSystem>(world, Key{});
+}
+
+void PhysicsSystem::UseOwnBoxContacts(bool own) {
+    gOwnBoxContacts.store(own, std::memory_order_relaxed);
 }
 
 void PhysicsSystem::SetGravity(const Vector3& gravity) {

@@ -15,6 +15,7 @@
 #include "engine/physics/TriggerTracker.h"
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -72,6 +73,10 @@ public:
 
     /// The world's physics system, added on first use.
     static PhysicsSystem& Of(World& world);
+
+    /// Whether systems made from now on collide box pairs with our own contact routine
+    /// (BoxBoxContact.h) or with Bullet's (for comparisons). Default: our own.
+    static void UseOwnBoxContacts(bool own);
 
     void FixedStep(float dt) override;
 
@@ -159,6 +164,7 @@ private:
     bool queriesHitTriggers_ = true;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -1,0 +1,429 @@
+#include "engine/physics/BoxBoxContact.h"
+
+#include <cmath>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+// Edges closer to parallel than this give no axis of their own (the face axes cover them).
+constexpr btScalar kParallel = 1e-4f;
+// A later axis must beat the best so far by these tolerances: a box resting on a face keeps its
+// face contact through rounding instead of flickering between features.
+constexpr btScalar kFaceRelative = 0.98f;
+constexpr btScalar kFaceAbsolute = 0.001f;
+constexpr btScalar kEdgeRelative = 0.95f;
+constexpr btScalar kEdgeAbsolute = 0.005f;
+
+btVector3 Column(const btMatrix3x3& m, int i) {
+    return {m[0][i], m[1][i], m[2][i]};
+}
+
+btScalar SignOf(btScalar v) {
+    return v < 0.0f ? -1.0f : 1.0f;
+}
+
+constexpr int kMaxClip = 12;
+
+/// Keeps the part of the polygon where sign * p[axis] <= limit (Sutherland-Hodgman).
+int ClipPlane(const btVector3* in, int n, int axis, btScalar sign, btScalar limit, btVector3* out) {
+    int m = 0;
+    for (int i = 0; i < n && m < kMaxClip; ++i) {
+        const btVector3& a = in[i];
+        const btVector3& b = in[(i + 1) % n];
+        const btScalar da = sign * a[axis] - limit;
+        const btScalar db = sign * b[axis] - limit;
+        if (da <= 0.0f) out[m++] = a;
+        if (((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) && m < kMaxClip)
+            out[m++] = a + (b - a) * (da / (da - db));
+    }
+    return m;
+}
+
+/// The incident box's face that looks most against the reference face's normal, clipped to the
+/// reference face, with each point's gap to the reference face's plane (below zero: inside).
+/// All in the reference box's frame; `incident` places the incident box in that frame.
+int ClipIncidentFace(const btTransform& incident, const btVector3& halfIncident,
+                     const btVector3& halfReference, int axis, btScalar side, btVector3 (&points)[kMaxClip],
+                     btScalar (&gaps)[kMaxClip]) {
+    const btMatrix3x3& basis = incident.getBasis();
+    // The reference normal (side * e_axis) in the incident box's frame is row `axis` of its basis.
+    int face = 0;
+    btScalar best = -1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const btScalar along = std::abs(basis[axis][k]);
+        if (along > best) {
+            best = along;
+            face = k;
+        }
+    }
+    const btScalar faceSide = side * basis[axis][face] > 0.0f ? -1.0f : 1.0f;
+    const int u = (face + 1) % 3;
+    const int v = (face + 2) % 3;
+    btVector3 centre(0, 0, 0);
+    centre[face] = faceSide * halfIncident[face];
+    btVector3 du(0, 0, 0);
+    btVector3 dv(0, 0, 0);
+    du[u] = halfIncident[u];
+    dv[v] = halfIncident[v];
+    btVector3 a[kMaxClip] = {incident(centre + du + dv), incident(centre - du + dv),
+                             incident(centre - du - dv), incident(centre + du - dv)};
+    btVector3 b[kMaxClip];
+    int n = 4;
+    const int ru = (axis + 1) % 3;
+    const int rv = (axis + 2) % 3;
+    n = ClipPlane(a, n, ru, 1.0f, halfReference[ru], b);
+    n = ClipPlane(b, n, ru, -1.0f, halfReference[ru], a);
+    n = ClipPlane(a, n, rv, 1.0f, halfReference[rv], b);
+    n = ClipPlane(b, n, rv, -1.0f, halfReference[rv], a);
+    for (int i = 0; i < n; ++i) {
+        points[i] = a[i];
+        gaps[i] = side * a[i][axis] - halfReference[axis];
+    }
+    return n;
+}
+
+/// Of more than four points, the four that span the largest area: the deepest, the farthest from
+/// it, and the farthest on each side of the line through those two.
+int Reduce(const btVector3* points, const btScalar* gaps, int n, const btVector3& normal, int (&keep)[4]) {
+    if (n <= 4) {
+        for (int i = 0; i < n; ++i) keep[i] = i;
+        return n;
+    }
+    int first = 0;
+    for (int i = 1; i < n; ++i)
+        if (gaps[i] < gaps[first]) first = i;
+    int second = first == 0 ? 1 : 0;
+    for (int i = 0; i < n; ++i)
+        if ((points[i] - points[first]).length2() > (points[second] - points[first]).length2()) second = i;
+    const btVector3 line = points[second] - points[first];
+    int left = -1;
+    int right = -1;
+    btScalar most = 0.0f;
+    btScalar least = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        if (i == first || i == second) continue;
+        const btScalar side = line.cross(points[i] - points[first]).dot(normal);
+        if (left < 0 || side > most) {
+            most = side;
+            left = i;
+        }
+        if (right < 0 || side < least) {
+            least = side;
+            right = i;
+        }
+    }
+    int count = 0;
+    keep[count++] = first;
+    keep[count++] = second;
+    if (left >= 0) keep[count++] = left;
+    if (right >= 0 && right != left) keep[count++] = right;
+    return count;
+}
+
+}  // namespace
+
+void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTransform& poseB,
+                  const btVector3& halfB, btScalar margin, BoxContacts& out) {
+    out.count = 0;
+    const btMatrix3x3& basisA = poseA.getBasis();
+    const btMatrix3x3& basisB = poseB.getBasis();
+    const btVector3 offset = poseB.getOrigin() - poseA.getOrigin();
+    // In A's frame: r[i][j] = a_i . b_j, t = B's centre.
+    const btMatrix3x3 r = basisA.transposeTimes(basisB);
+    const btVector3 t = offset * basisA;
+    btScalar absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) absR[i][j] = std::abs(r[i][j]) + 1e-6f;
+
+    // Face axes of A, then of B: the largest separation (least penetration) is the contact axis.
+    int faceA = 0;
+    btScalar sepA = -BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar s = std::abs(t[i]) - halfA[i] -
+                           (halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2]);
+        if (s > margin) return;
+        if (s > sepA) {
+            sepA = s;
+            faceA = i;
+        }
+    }
+    int faceB = 0;
+    btScalar sepB = -BT_LARGE_FLOAT;
+    btVector3 tB;
+    for (int j = 0; j < 3; ++j) {
+        tB[j] = r[0][j] * t[0] + r[1][j] * t[1] + r[2][j] * t[2];
+        const btScalar s = std::abs(tB[j]) - halfB[j] -
+                           (halfA[0] * absR[0][j] + halfA[1] * absR[1][j] + halfA[2] * absR[2][j]);
+        if (s > margin) return;
+        if (s > sepB) {
+            sepB = s;
+            faceB = j;
+        }
+    }
+    int edgeA = -1;
+    int edgeB = -1;
+    btScalar sepE = -BT_LARGE_FLOAT;
+    btVector3 edgeAxis(0, 0, 0);
+    // Edge axes a_i x b_j, in A's frame; with r orthonormal, each projection is a product of
+    // two entries of r (no cross products or dot products of their own).
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const btScalar length2 = r[i1][j] * r[i1][j] + r[i2][j] * r[i2][j];
+            if (length2 < kParallel * kParallel) continue;
+            const btScalar reach = halfA[i1] * absR[i2][j] + halfA[i2] * absR[i1][j] +
+                                   halfB[j1] * absR[i][j2] + halfB[j2] * absR[i][j1];
+            const btScalar gap = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - reach;
+            // Unnormalised: the gap is scaled by the axis' length.
+            if (gap > 0.0f && gap * gap > margin * margin * length2) return;
+            const btScalar s = gap / std::sqrt(length2);
+            if (s > margin) return;
+            if (s > sepE) {
+                sepE = s;
+                edgeA = i;
+                edgeB = j;
+                edgeAxis.setValue(0, 0, 0);
+                edgeAxis[i1] = -r[i2][j];
+                edgeAxis[i2] = r[i1][j];
+            }
+        }
+    }
+    if (edgeA >= 0) edgeAxis.normalize();
+
+    enum class Feature { FaceA, FaceB, Edges } feature = Feature::FaceA;
+    btScalar best = sepA;
+    if (sepB > kFaceRelative * best + kFaceAbsolute) {
+        feature = Feature::FaceB;
+        best = sepB;
+    }
+    if (edgeA >= 0 && sepE > kEdgeRelative * best + kEdgeAbsolute) feature = Feature::Edges;
+
+    if (feature == Feature::Edges) {
+        // The axis from A to B, in the world.
+        btVector3 axis = basisA * edgeAxis;
+        if (axis.dot(offset) < 0.0f) axis = -axis;
+        btVector3 onA = poseA.getOrigin();
+        btVector3 onB = poseB.getOrigin();
+        for (int k = 0; k < 3; ++k) {
+            const btVector3 a = Column(basisA, k);
+            const btVector3 b = Column(basisB, k);
+            if (k != edgeA) onA += a * (halfA[k] * SignOf(axis.dot(a)));
+            if (k != edgeB) onB -= b * (halfB[k] * SignOf(axis.dot(b)));
+        }
+        // The closest points of the two edges (unit directions), clamped to their lengths.
+        const btVector3 da = Column(basisA, edgeA);
+        const btVector3 db = Column(basisB, edgeB);
+        const btVector3 w = onA - onB;
+        const btScalar b = da.dot(db);
+        const btScalar c = da.dot(w);
+        const btScalar f = db.dot(w);
+        const btScalar denominator = 1.0f - b * b;
+        btScalar s = denominator > 1e-6f ? (b * f - c) / denominator : 0.0f;
+        s = btClamped(s, -halfA[edgeA], halfA[edgeA]);
+        btScalar u = btClamped(b * s + f, -halfB[edgeB], halfB[edgeB]);
+        s = btClamped(b * u - c, -halfA[edgeA], halfA[edgeA]);
+        const btVector3 pointA = onA + da * s;
+        const btVector3 pointB = onB + db * u;
+        const btScalar depth = axis.dot(pointB - pointA);
+        if (depth > margin) return;
+        out.normalOnB = -axis;
+        out.pointOnB[0] = pointB;
+        out.depth[0] = depth;
+        out.count = 1;
+        return;
+    }
+
+    const bool referenceA = feature == Feature::FaceA;
+    const btTransform& reference = referenceA ? poseA : poseB;
+    const btVector3& halfReference = referenceA ? halfA : halfB;
+    const btVector3& halfIncident = referenceA ? halfB : halfA;
+    const int axis = referenceA ? faceA : faceB;
+    // The side of the reference box that faces the other.
+    const btScalar side = referenceA ? SignOf(t[axis]) : -SignOf(tB[axis]);
+    const btTransform incident = reference.inverseTimes(referenceA ? poseB : poseA);
+    btVector3 points[kMaxClip];
+    btScalar gaps[kMaxClip];
+    const int clipped = ClipIncidentFace(incident, halfIncident, halfReference, axis, side, points, gaps);
+    btVector3 near[kMaxClip];
+    btScalar nearGaps[kMaxClip];
+    int n = 0;
+    for (int i = 0; i < clipped; ++i) {
+        if (gaps[i] > margin) continue;
+        near[n] = points[i];
+        nearGaps[n++] = gaps[i];
+    }
+    if (n == 0) return;
+    // From the reference box towards the other, in the world.
+    const btVector3 normal = Column(reference.getBasis(), axis) * side;
+    btVector3 localNormal(0, 0, 0);
+    localNormal[axis] = side;
+    int keep[4];
+    const int count = Reduce(near, nearGaps, n, localNormal, keep);
+    out.normalOnB = referenceA ? -normal : normal;
+    for (int k = 0; k < count; ++k) {
+        const btVector3 world = reference(near[keep[k]]);
+        const btScalar gap = nearGaps[keep[k]];
+        // The clipped points lie on the incident box: on B when A is the reference; else on A,
+        // moved onto B's face.
+        out.pointOnB[k] = referenceA ? world : world - normal * gap;
+        out.depth[k] = gap;
+    }
+    out.count = count;
+}
+
+namespace {
+
+class BoxBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+public:
+    BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+                    const btCollisionObjectWrapper* body1)
+        : btActivatingCollisionAlgorithm(info, body0, body1) {
+        const btCollisionObject* a = body0->getCollisionObject();
+        const btCollisionObject* b = body1->getCollisionObject();
+        // A pair with a still body or a trigger keeps its manifold while the boxes' bounds
+        // overlap, as Bullet's own algorithm does: an empty manifold still tells that they are
+        // near. Between two moving bodies a manifold exists only while it holds points, so the
+        // island, solver and contact passes skip the many near pairs that do not touch.
+        keepManifold_ = a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject() ||
+                        !a->hasContactResponse() || !b->hasContactResponse();
+        if (keepManifold_ && m_dispatcher->needsCollision(a, b))
+            manifold_ = m_dispatcher->getNewManifold(a, b);
+        first_ = a;
+    }
+    ~BoxBoxAlgorithm() override {
+        if (manifold_ != nullptr) m_dispatcher->releaseManifold(manifold_);
+    }
+    BoxBoxAlgorithm(const BoxBoxAlgorithm&) = delete;
+    BoxBoxAlgorithm& operator=(const BoxBoxAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult*) override {
+        if (keepManifold_ && manifold_ == nullptr) return;
+        // Read from here, not from the manifold: a pair that does not touch never loads it.
+        const bool swapped = first_ != body0->getCollisionObject();
+        const btCollisionObjectWrapper* a = swapped ? body1 : body0;
+        const btCollisionObjectWrapper* b = swapped ? body0 : body1;
+        const btTransform& poseA = a->getWorldTransform();
+        const btTransform& poseB = b->getWorldTransform();
+        // Like Bullet's box routine, only overlapping boxes make points; what holds a resting box
+        // is its overlap of the last step's settling.
+        BoxContacts contacts;
+        CollideBoxes(
+            poseA, static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin(), poseB,
+            static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(), 0.0f,
+            contacts);
+        if (contacts.count == 0) {
+            if (!touching_) return;
+            touching_ = false;
+            if (keepManifold_) {
+                manifold_->clearManifold();
+            } else {
+                m_dispatcher->releaseManifold(manifold_);
+                manifold_ = nullptr;
+            }
+            return;
+        }
+        if (manifold_ == nullptr)
+            manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+        touching_ = true;
+        Replace(contacts, poseA, poseB, a->getCollisionObject(), b->getCollisionObject());
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1.0f;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_ != nullptr) manifolds.push_back(manifold_);
+    }
+
+private:
+    struct Carried {
+        btVector3 localA;
+        btScalar impulse;
+        btScalar previousRhs;
+        btScalar lateral1;
+        btScalar lateral2;
+        int lifeTime;
+    };
+
+    /// The fresh points replace the old ones; each takes the impulses of the nearest old point
+    /// within the breaking threshold (Bullet's own matching), so the solver still warm-starts.
+    void Replace(const BoxContacts& contacts, const btTransform& poseA, const btTransform& poseB,
+                 const btCollisionObject* a, const btCollisionObject* b) {
+        btPersistentManifold& manifold = *manifold_;
+        Carried old[4];
+        const int oldCount = manifold.getNumContacts();
+        for (int i = 0; i < oldCount; ++i) {
+            const btManifoldPoint& p = manifold.getContactPoint(i);
+            old[i] = Carried{p.m_localPointA,
+                             p.m_appliedImpulse,
+                             p.m_prevRHS,
+                             p.m_appliedImpulseLateral1,
+                             p.m_appliedImpulseLateral2,
+                             p.m_lifeTime};
+        }
+        manifold.clearManifold();
+        const btScalar reach = manifold.getContactBreakingThreshold();
+        const btScalar friction = btManifoldResult::calculateCombinedFriction(a, b);
+        const btScalar restitution = btManifoldResult::calculateCombinedRestitution(a, b);
+        const btScalar rolling = btManifoldResult::calculateCombinedRollingFriction(a, b);
+        const btScalar spinning = btManifoldResult::calculateCombinedSpinningFriction(a, b);
+        bool taken[4] = {false, false, false, false};
+        for (int k = 0; k < contacts.count; ++k) {
+            const btVector3& pointB = contacts.pointOnB[k];
+            const btVector3 pointA = pointB + contacts.normalOnB * contacts.depth[k];
+            btManifoldPoint point(poseA.invXform(pointA), poseB.invXform(pointB), contacts.normalOnB,
+                                  contacts.depth[k]);
+            point.m_positionWorldOnA = pointA;
+            point.m_positionWorldOnB = pointB;
+            point.m_combinedFriction = friction;
+            point.m_combinedRestitution = restitution;
+            point.m_combinedRollingFriction = rolling;
+            point.m_combinedSpinningFriction = spinning;
+            int match = -1;
+            btScalar nearest = reach * reach;
+            for (int i = 0; i < oldCount; ++i) {
+                if (taken[i]) continue;
+                const btScalar d = (old[i].localA - point.m_localPointA).length2();
+                if (d < nearest) {
+                    nearest = d;
+                    match = i;
+                }
+            }
+            if (match >= 0) {
+                taken[match] = true;
+                point.m_appliedImpulse = old[match].impulse;
+                point.m_prevRHS = old[match].previousRhs;
+                point.m_appliedImpulseLateral1 = old[match].lateral1;
+                point.m_appliedImpulseLateral2 = old[match].lateral2;
+                point.m_lifeTime = old[match].lifeTime + 1;
+            }
+            manifold.addManifoldPoint(point);
+        }
+    }
+
+    btPersistentManifold* manifold_ = nullptr;
+    const btCollisionObject* first_ = nullptr;  ///< the manifold's body 0
+    bool keepManifold_ = true;
+    bool touching_ = false;  ///< the manifold holds points
+};
+
+}  // namespace
+
+btCollisionAlgorithm* BoxBoxCreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                                 const btCollisionObjectWrapper* body0,
+                                                                 const btCollisionObjectWrapper* body1) {
+    // Bullet owns its algorithms in its own pool: placement into that memory, destroyed and
+    // freed by the dispatcher.
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxBoxAlgorithm));
+    return new (memory) BoxBoxAlgorithm(info, body0, body1);
+}
+
+}  // namespace engine
