@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the knock-down benchmark once per seed, in parallel (one core each), and sums each
 # scenario's p95 and counts over the seeds: one run of a chaotic heap compares nothing.
-#   scripts/knockdown-seeds.sh [SEEDS] [SCENARIO...]    (default: 8 seeds, 0 to 7; the bench's default set)
+#   scripts/knockdown-seeds.sh [SEEDS] [SCENARIO...] [--set NAME=VALUE...]    (default: 8 seeds, 0 to 7; the bench's default set)
 # Figures of parallel runs are noisier than those of a quiet machine; compare sums taken alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -11,13 +11,16 @@
 // read per scenario.
 //
 //   cubeshot_bench_knockdown [play] [levels] [rate] [stress] [scripted] [--quick] [--seed N]
-//                            [--bullet-boxes]
+//                            [--bullet-boxes] [--set NAME=VALUE]...
 //   (all but scripted by default)
 //
 // --quick (or CUBESHOT_BENCH_QUICK=1, see bench/support/QuickMode.h) runs each scenario on a small
 // sculpture (play: the smallest level with one weapon; levels: the first) for a few hundred frames: a
 // check that it runs.
-// --bullet-boxes collides box pairs with Bullet's own routine instead of ours (for comparisons).
+// --bullet-boxes collides box pairs with Bullet's own routine instead of ours (for comparisons); the
+// plain Bullet run always does.
+// --set NAME=VALUE changes one of the physics world's debris or solver settings (kTunables) in every
+// scenario but the plain Bullet run, e.g. --set solverIterations=4.
 // --seed N is the world seed of the bot's game (play, levels), and changes the order the cubes are
 // knocked loose in, and where the scripted finger starts and how far each bullet strays from the
 // crosshair: a heap is chaotic, so its hanging and hole counts are only comparable summed over
@@ -31,6 +34,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +103,64 @@ constexpr double kEarlierHoleShare = 0.261;
 bool gQuick = false;
 unsigned gSeed = 0;
 
+/// A physics setting that `--set NAME=VALUE` may change in every scenario, to compare rules
+/// without a rebuild.
+struct Tunable {
+    const char* name;
+    float engine::DebrisSettings::*number = nullptr;
+    bool engine::DebrisSettings::*flag = nullptr;
+    int engine::DebrisSettings::*count = nullptr;
+};
+
+constexpr Tunable kTunables[] = {
+    {"calmLinearSpeed", &engine::DebrisSettings::calmLinearSpeed},
+    {"calmAngularSpeed", &engine::DebrisSettings::calmAngularSpeed},
+    {"calmTime", &engine::DebrisSettings::calmTime},
+    {"wakeSpeed", &engine::DebrisSettings::wakeSpeed},
+    {"wakeDistance", &engine::DebrisSettings::wakeDistance},
+    {"wakeMargin", &engine::DebrisSettings::wakeMargin},
+    {"solverIterations", nullptr, nullptr, &engine::DebrisSettings::solverIterations},
+    {"splitImpulse", nullptr, &engine::DebrisSettings::splitImpulse},
+    {"leastSquaresResidual", &engine::DebrisSettings::leastSquaresResidual},
+};
+
+struct Override {
+    const Tunable* tunable;
+    float value;
+};
+
+std::vector<Override> gOverrides;
+
+/// Parses `NAME=VALUE`; false when the name is unknown or the value is not a number.
+bool AddOverride(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return false;
+    const std::string_view name = text.substr(0, equals);
+    const std::string value(text.substr(equals + 1));
+    char* end = nullptr;
+    const float number = std::strtof(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size()) return false;
+    for (const Tunable& tunable : kTunables)
+        if (name == tunable.name) {
+            gOverrides.push_back(Override{&tunable, number});
+            return true;
+        }
+    return false;
+}
+
+/// Applies the `--set` overrides to a world's physics.
+void ApplyOverrides(engine::PhysicsSystem& physics) {
+    if (gOverrides.empty()) return;
+    engine::DebrisSettings settings = physics.debrisSettings();
+    for (const Override& o : gOverrides) {
+        if (o.tunable->number != nullptr) settings.*(o.tunable->number) = o.value;
+        if (o.tunable->flag != nullptr) settings.*(o.tunable->flag) = o.value != 0.0f;
+        if (o.tunable->count != nullptr)
+            settings.*(o.tunable->count) = static_cast<int>(std::lround(o.value));
+    }
+    physics.SetDebrisSettings(settings);
+}
+
 struct Options {
     int side = 48;
     int frameLimit = 40000;  ///< the scripted play's: the sculpture shot down with the pistol takes ~25,000
@@ -134,11 +196,12 @@ engine::bench::SculptureOptions Sculpture(int side) {
     return sculpture;
 }
 
-void SetUp(Level& level) {
+void SetUp(Level& level, bool overrides) {
     auto& physics = engine::PhysicsSystem::Of(level.world);
     engine::DebrisSettings settings = physics.debrisSettings();
     settings.killHeight = kKillHeight;
     physics.SetDebrisSettings(settings);
+    if (overrides) ApplyOverrides(physics);
 }
 
 void Finish(Level& level, Run& run, int frames) {
@@ -232,7 +295,7 @@ private:
 /// so a bullet strikes the cube under the crosshair (or misses while the finger crosses a gap).
 Run ScriptedPlay(const Weapon& weapon, const Options& options) {
     Level level(true, 10, Sculpture(options.side), 95, 32);
-    SetUp(level);
+    SetUp(level, true);
     bool won = false;
     level.controller->DestructedCallback.Subscribe([&won] { won = true; });
     for (int i = 0; i < 10; ++i) level.world.Step(kFrame);
@@ -352,8 +415,12 @@ void PrintBotLine(const knockdown::LevelPlay& play) {
 /// Knocks the cubes loose in a shuffled order through the game's own damage calls, `perFrame` a
 /// frame, and steps until all are loose and no live body is left.
 Run KnockDown(int perFrame, bool debrisHandling, const Options& options, int frameLimit) {
+    // Plain Bullet is Bullet throughout, its box-box routine too; and it takes no --set.
+    const bool ownBoxes = engine::PhysicsSystem::UsesOwnBoxContacts();
+    if (!debrisHandling) engine::PhysicsSystem::UseOwnBoxContacts(false);
     Level level(debrisHandling, 10, Sculpture(options.side));
-    SetUp(level);
+    engine::PhysicsSystem::UseOwnBoxContacts(ownBoxes);
+    SetUp(level, debrisHandling);
     for (int i = 0; i < 60; ++i) level.world.Step(kFrame);
     auto& physics = engine::PhysicsSystem::Of(level.world);
 
@@ -474,6 +541,10 @@ int main(int argc, char** argv) {
         if (arg == "--bullet-boxes") engine::PhysicsSystem::UseOwnBoxContacts(false);
         if (arg == "--seed" && i + 1 < argc)
             gSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        if (arg == "--set" && i + 1 < argc && !AddOverride(argv[++i])) {
+            std::fprintf(stderr, "unknown physics setting or value: %s\n", argv[i]);
+            return 2;
+        }
     }
     gQuick = gQuick || bench_support::QuickMode();
     if (!play && !levels && !rate && !stress && !scripted) play = levels = rate = stress = true;
@@ -511,7 +582,7 @@ int main(int argc, char** argv) {
             pick->scene.c_str(), pick->cubes, gQuick ? "smallest" : "most", sizes.size());
         for (const cubeshot::WeaponType weapon : kOwnedWeapons) {
             const knockdown::LevelPlay level =
-                knockdown::PlayLevel(*pick, weapon, gSeed, options.levelFrameLimit);
+                knockdown::PlayLevel(*pick, weapon, gSeed, options.levelFrameLimit, ApplyOverrides);
             const Run run = FromLevel(level);
             PrintRun(cubeshot::WeaponTypeName(weapon).c_str(), run);
             PrintBotLine(level);
@@ -535,7 +606,7 @@ int main(int argc, char** argv) {
         for (const knockdown::LevelSize& size :
              gQuick ? std::vector<knockdown::LevelSize>{sizes.front()} : sizes) {
             const knockdown::LevelPlay level =
-                knockdown::PlayLevel(size, kOwnedWeapons[0], gSeed, options.levelFrameLimit);
+                knockdown::PlayLevel(size, kOwnedWeapons[0], gSeed, options.levelFrameLimit, ApplyOverrides);
             const Run run = FromLevel(level);
             const Line f = Figures(run.frames);
             std::printf("  %-8s %6d %7.3f %7.3f %7.3f %7.3f %7zu %6d %6d %7d %5d %8d %5lld %7.0f %6d\n",

@@ -140,7 +140,8 @@ std::vector<LevelSize> SurveyLevels() {
     return sizes;
 }
 
-LevelPlay PlayLevel(const LevelSize& level, cubeshot::WeaponType weapon, unsigned seed, int levelFrameLimit) {
+LevelPlay PlayLevel(const LevelSize& level, cubeshot::WeaponType weapon, unsigned seed, int levelFrameLimit,
+                    void (*setUp)(engine::PhysicsSystem&)) {
     LevelPlay run;
     std::atomic<int> errors{0};
     const auto listener = engine::Log::AddListener([&errors, &run](const engine::LogEntry& entry) {
@@ -160,6 +161,7 @@ LevelPlay PlayLevel(const LevelSize& level, cubeshot::WeaponType weapon, unsigne
     }
     engine::World& world = game->World();
     auto& physics = engine::PhysicsSystem::Of(world);
+    if (setUp != nullptr) setUp(physics);
     bus->PlayerShooted.Subscribe([&run](Vector3) { ++run.shots; });
 
     std::FILE* sink = std::fopen("/dev/null", "w");

@@ -10,6 +10,10 @@
 #include "KnockdownRun.h"
 #include "persistence/RecordEnums.h"
 
+namespace engine {
+class PhysicsSystem;
+}
+
 namespace knockdown {
 
 /// An authored level and its cube count, as loaded.
@@ -38,7 +42,8 @@ std::vector<LevelSize> SurveyLevels();
 /// scenarios. A try lost to an empty clip goes as the bot plays on: back to the menu, upgrades
 /// bought with what the holes paid, the level again from its start; the frames of every try are
 /// timed, the counts are the winning try's. `seed` is the world's seed, which the bot's choices
-/// follow.
-LevelPlay PlayLevel(const LevelSize& level, cubeshot::WeaponType weapon, unsigned seed, int levelFrameLimit);
+/// follow. `setUp` may change the world's physics settings before the bot starts.
+LevelPlay PlayLevel(const LevelSize& level, cubeshot::WeaponType weapon, unsigned seed, int levelFrameLimit,
+                    void (*setUp)(engine::PhysicsSystem&) = nullptr);
 
 }  // namespace knockdown

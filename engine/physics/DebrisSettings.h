@@ -23,6 +23,12 @@ struct DebrisSettings {
     float wakeSpeed = 1.0f;         ///< world units per second
     float wakeDistance = 0.05f;     ///< world units
     float wakeMargin = 0.05f;       ///< added around a removed or changed body when looking for frozen ones
+
+    // What each contact costs: unlike the rest, these apply to every body, not only to debris.
+    int solverIterations = 6;  ///< the usual game-engine default; Bullet's own 10 cost more per contact
+    bool splitImpulse = true;  ///< penetration resolved apart from the velocities (no pop-out speed)
+    float leastSquaresResidual = 0.0f;  ///< a solver pass may stop early below this residual (0: never)
+
     /// Below this height (world units, centre of the body) a dynamic body has left the world.
     /// Applies whether or not the rest of the handling is enabled.
     float killHeight = -100.0f;

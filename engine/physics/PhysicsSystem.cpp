@@ -230,8 +230,7 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
     if (gOwnBoxContacts.load(std::memory_order_relaxed))
         dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
     dynamics_->setGravity(ToBullet(gravity_));
-    // The usual game-engine default; Bullet's own 10 cost more per contact for little visible difference.
-    dynamics_->getSolverInfo().m_numIterations = 6;
+    ApplySolverSettings();
     // Only moving bodies need their bounds refreshed every step; the rest are refreshed when
     // their transform changes.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -256,6 +255,10 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
 
 void PhysicsSystem::UseOwnBoxContacts(bool own) {
     gOwnBoxContacts.store(own, std::memory_order_relaxed);
+}
+
+bool PhysicsSystem::UsesOwnBoxContacts() {
+    return gOwnBoxContacts.load(std::memory_order_relaxed);
 }
 
 void PhysicsSystem::SetGravity(const Vector3& gravity) {
@@ -291,8 +294,16 @@ void PhysicsSystem::SetLayerMatrix(const LayerCollisionMatrix& matrix) {
     }
 }
 
+void PhysicsSystem::ApplySolverSettings() {
+    btContactSolverInfo& solver = dynamics_->getSolverInfo();
+    solver.m_numIterations = std::max(1, debris_.solverIterations);
+    solver.m_splitImpulse = debris_.splitImpulse ? 1 : 0;
+    solver.m_leastSquaresResidualThreshold = std::max(0.0f, debris_.leastSquaresResidual);
+}
+
 void PhysicsSystem::SetDebrisSettings(const DebrisSettings& settings) {
     debris_ = settings;
+    ApplySolverSettings();
     if (debris_.enabled) return;
     std::vector<PhysicsBody*> frozen;
     for (auto& body : bodies_)

@@ -77,6 +77,7 @@ public:
     /// Whether systems made from now on collide box pairs with our own contact routine
     /// (BoxBoxContact.h) or with Bullet's (for comparisons). Default: our own.
     static void UseOwnBoxContacts(bool own);
+    static bool UsesOwnBoxContacts();
 
     void FixedStep(float dt) override;
 
@@ -151,6 +152,7 @@ private:
     /// Disturbs only what rests on top of `body`: the middle of its footprint, just above it.
     void DisturbAbove(const PhysicsBody& body);
     void Wake(PhysicsBody& body);
+    void ApplySolverSettings();
     void SetLive(PhysicsBody& body, bool live);
     bool HitsTriggers(QueryTriggers triggers) const;
 
