@@ -6,24 +6,26 @@
 #include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
 #include "persistence/PlayerDb.h"
+#include "persistence/UpgradeDb.h"
 #include "services/AdController.h"
 
 namespace cubeshot {
 
-void UpgradeController::Init(const Tables& data, SerializedDictionary<std::int32_t, std::int32_t>& lvlData) {
+void UpgradeController::Init(const Tables& data) {
     auto self = shared_from_this();
     MC::Instance().Add<UpgradeController>(self, SetMode::Force);
     MC::Instance().GetSingleComponent(this, adController, true);
     playerDb.Find(this, true);
+    upgradeDb.Find(this, true);
     MC::Instance().GetSingleComponent(this, eventSystem, true);
     upgradeData = data;
-    lvlDatas = &lvlData;
 }
 
 bool UpgradeController::TryReadLevel(const UpgradeData& table, const UpgradeLvlData*& lvlData) const {
-    const auto* levels = lvlDatas;
-    const auto* stored =
-        levels != nullptr && levels->contains(table.id()) ? &levels->find(table.id())->second : nullptr;
+    const auto db = upgradeDb.Get(this);
+    const auto* stored = db != nullptr && db->upgradeLvlData.contains(table.id())
+                             ? &db->upgradeLvlData.find(table.id())->second
+                             : nullptr;
     if (stored == nullptr) {
         engine::Log::Error("Missing upgrade lvl data");
         return false;

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "engine/core/Ref.h"
 #include "framework/ISingleComponent.h"
 #include "framework/RegisteredRecord.h"
-#include "framework/SerializedDictionary.h"
 #include "game/progression/UpgradeButtonType.h"
 #include "game/progression/UpgradeData.h"
 #include "game/progression/UpgradeEntityConfig.h"
@@ -18,6 +16,7 @@ namespace cubeshot {
 class AdController;
 class GameEventSystem;
 class PlayerDb;
+class UpgradeDb;
 
 /// Reads the installed weapon's upgrade tables at the player's levels and carries out the
 /// shop's purchases, for money or for a rewarded advertisement.
@@ -35,13 +34,14 @@ public:
     static std::shared_ptr<UpgradeController> Create() { return std::make_shared<UpgradeController>(); }
 
     /// Registers itself under UpgradeController (mode Force), looks up the AdController, the
-    /// PlayerDb and the GameEventSystem, and keeps `data` and the level map `lvlData` (shared,
-    /// not copied: it is UpgradeDb's, which lives for the whole process).
-    void Init(const Tables& data, SerializedDictionary<std::int32_t, std::int32_t>& lvlData);
+    /// PlayerDb, the UpgradeDb and the GameEventSystem, and keeps `data`. The player's levels are
+    /// read from the UpgradeDb registered at the time of each read: records loaded anew replace it.
+    void Init(const Tables& data);
 
     /// The level data of the first table of class T at the player's level (capped at the
     /// table's last level). False, with "Missing upgrade lvl data", when the level map lacks
-    /// the table; false without a message when no table is of class T.
+    /// the table or no UpgradeDb is registered; false without a message when no table is of
+    /// class T.
     template <class T>
     bool TryGetLvlData(const UpgradeLvlData*& lvlData) const {
         lvlData = nullptr;
@@ -67,9 +67,9 @@ private:
                                  const OnUpgrade& onUpgrade);
 
     Tables upgradeData;
-    SerializedDictionary<std::int32_t, std::int32_t>* lvlDatas = nullptr;
     engine::Ref<AdController> adController;
     RegisteredRecord<PlayerDb> playerDb;
+    RegisteredRecord<UpgradeDb> upgradeDb;
     engine::Ref<GameEventSystem> eventSystem;
 };
 

@@ -74,7 +74,7 @@ void WeaponSessionManager::InstallWeaponWithUpgrades(WeaponType weaponType) {
     const auto upgrades = bundle->GetUpgrades();
     IntializeWeaponUpgradeData(upgrades, *db);
     upgradeController = UpgradeController::Create();
-    upgradeController->Init(upgrades, db->upgradeLvlData);
+    upgradeController->Init(upgrades);
     if (const auto config = GetWeaponConfig(*upgradeController, *db)) manager->SetWeapon(*config);
 }
 

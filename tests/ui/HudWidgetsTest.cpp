@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "GameFixture.h"
 #include "WorldFixture.h"
 #include "engine/platform/SimulatedHaptics.h"
 #include "engine/render/Screen.h"
@@ -60,17 +61,8 @@ TEST(TimerTextTest, WholeSecondsNeverBelowZero) {
     for (const auto& c : cases) EXPECT_EQ(FormatTimerSeconds(c.seconds), c.shown) << c.seconds;
 }
 
-class HudWidgetsTest : public testing_support::WorldFixture {
+class HudWidgetsTest : public testing_support::GameFixture {
 protected:
-    HudWidgetsTest() {
-        MC::ResetInstance();
-        MC::Instance().Add<PlayerDb>(player, SetMode::Force);
-        MC::Instance().Add<LevelsDb>(levels, SetMode::Force);
-    }
-    ~HudWidgetsTest() override {
-        world.reset();
-        MC::ResetInstance();
-    }
     template <class T>
     T* Counter(const char* name) {
         auto* object = world->CreateObject(name);
@@ -86,8 +78,8 @@ protected:
     }
     static std::string Text(const engine::Ref<engine::Label>& label) { return label->text(); }
 
-    std::shared_ptr<PlayerDb> player = std::make_shared<PlayerDb>();
-    std::shared_ptr<LevelsDb> levels = std::make_shared<LevelsDb>();
+    std::shared_ptr<PlayerDb> player = Record<PlayerDb>();
+    std::shared_ptr<LevelsDb> levels = Record<LevelsDb>();
 };
 
 TEST_F(HudWidgetsTest, AWalletFollowsTheBalanceUntilItIsDestroyed) {
@@ -147,13 +139,8 @@ TEST_F(HudWidgetsTest, TheMultipliedWalletShowsTheCoefficient) {
 
 class VibrationsTest : public HudWidgetsTest {
 protected:
-    VibrationsTest() {
-        haptics = &world->AddSystem<engine::SimulatedHaptics>();
-        bus = world->CreateObject("Bus")->AddComponent<GameEventSystem>();
-        MC::Instance().Add<GameEventSystem>(bus, SetMode::Force);
-    }
+    VibrationsTest() { haptics = &world->AddSystem<engine::SimulatedHaptics>(); }
     engine::SimulatedHaptics* haptics = nullptr;
-    GameEventSystem* bus = nullptr;
 };
 
 TEST_F(VibrationsTest, TwoClicksOnTheToggleBringBackTheIconAndTheSetting) {

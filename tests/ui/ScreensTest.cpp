@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "WorldFixture.h"
+#include "GameFixture.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
 #include "persistence/LevelsDb.h"
 #include "persistence/PlayerDb.h"
@@ -54,14 +53,10 @@ public:
     AvailableRewardedTypes offered;
 };
 
-class ScreensTest : public testing_support::WorldFixture {
+class ScreensTest : public testing_support::GameFixture {
 protected:
     ScreensTest() {
-        MC::ResetInstance();
         FakeShop::setups = 0;
-        MC::Instance().Add<PlayerDb>(player, SetMode::Force);
-        MC::Instance().Add<LevelsDb>(levels, SetMode::Force);
-        bus = world->CreateObject("Bus")->AddComponent<GameEventSystem>();
         bus->InputClickCallback.Subscribe([this](ClickType click) { clicks.push_back(click); });
         auto* overlayObject = world->CreateObject("Overlay");
         overlayObject->AddComponent<engine::RectTransform>();
@@ -74,10 +69,6 @@ protected:
         controller = world->CreateObject("Screens")->AddComponent<ScreensController>();
         controller->screensConfig = config;
         controller->Setup();
-    }
-    ~ScreensTest() override {
-        world.reset();
-        MC::ResetInstance();
     }
 
     engine::SceneObject* Child(engine::SceneObject* parent, const char* name) {
@@ -169,9 +160,8 @@ protected:
     }
     static void Click(engine::Button* button) { button->OnPointerClick(engine::PointerEventData{}); }
 
-    std::shared_ptr<PlayerDb> player = std::make_shared<PlayerDb>();
-    std::shared_ptr<LevelsDb> levels = std::make_shared<LevelsDb>();
-    GameEventSystem* bus = nullptr;
+    std::shared_ptr<PlayerDb> player = Record<PlayerDb>();
+    std::shared_ptr<LevelsDb> levels = Record<LevelsDb>();
     OverlayController* overlay = nullptr;
     engine::SceneObject* templates = nullptr;
     std::shared_ptr<ScreensConfig> config;

@@ -25,7 +25,7 @@ void ShopShowcase::Start() {
             for (const auto& table : tables)
                 if (table != nullptr) data.upgradeDb->upgradeLvlData.try_emplace(table->id(), 0);
             upgradeController_ = UpgradeController::Create();
-            upgradeController_->Init(tables, data.upgradeDb->upgradeLvlData);
+            upgradeController_->Init(tables);
         }
         setter->Setup();
     }

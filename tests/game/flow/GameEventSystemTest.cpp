@@ -4,21 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "WorldFixture.h"
+#include "GameFixture.h"
 #include "framework/MC.h"
 #include "game/flow/GameEventSystem.h"
 
 namespace cubeshot {
 namespace {
 
-class GameEventSystemTest : public testing_support::WorldFixture {
+class GameEventSystemTest : public testing_support::GameFixture {
 protected:
-    GameEventSystemTest() {
-        MC::ResetInstance();
-        bus = MakeBus();
-    }
-    ~GameEventSystemTest() override { MC::ResetInstance(); }
-
     GameEventSystem* MakeBus() { return world->CreateObject("Events")->AddComponent<GameEventSystem>(); }
 
     GameEventSystem* Registered() {
@@ -26,8 +20,6 @@ protected:
         MC::Instance().GetSingleComponent(this, found, true);
         return found;
     }
-
-    GameEventSystem* bus = nullptr;
 };
 
 TEST_F(GameEventSystemTest, RegistersItselfWhenCreatedAndTheNewestReplaces) {

@@ -10,6 +10,7 @@
 #include "game/flow/GameEventSystem.h"
 #include "game/progression/UpgradeController.h"
 #include "persistence/PlayerDb.h"
+#include "persistence/UpgradeDb.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
 
     std::shared_ptr<UpgradeController> Controller() {
         auto controller = UpgradeController::Create();
-        controller->Init({damage, nullptr, nullptr}, levels);
+        controller->Init({damage, nullptr, nullptr});
         return controller;
     }
 
@@ -64,15 +65,15 @@ protected:
     };
 
     std::shared_ptr<PlayerDb> player = Record<PlayerDb>();
+    std::shared_ptr<UpgradeDb> upgrades = Record<UpgradeDb>();
     std::vector<Raised> events;
     std::shared_ptr<BulletDamageUpgradeData> damage;
-    SerializedDictionary<std::int32_t, std::int32_t> levels;
 };
 
 TEST_F(UpgradeControllerTest, AStoredLevelBeyondTheTableReadsItsLastEntry) {
     EXPECT_EQ(damage->MaxLvl(), 4);
     for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{0, 0}, {3, 3}, {4, 4}, {7, 4}}) {
-        levels[301] = stored;
+        upgrades->upgradeLvlData[301] = stored;
         const UpgradeLvlData* data = nullptr;
         ASSERT_TRUE(Controller()->TryGetLvlData<BulletDamageUpgradeData>(data)) << stored;
         EXPECT_EQ(static_cast<const BulletDamageUpgradeLvlData*>(data)->minDamage, expected) << stored;
@@ -84,7 +85,7 @@ TEST_F(UpgradeControllerTest, ATableMissingFromTheLevelMapOrTheBundleGivesNoData
     EXPECT_FALSE(Controller()->TryGetLvlData<BulletDamageUpgradeData>(data));
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Missing upgrade lvl data"), 1u);
-    levels[301] = 0;
+    upgrades->upgradeLvlData[301] = 0;
     EXPECT_FALSE(Controller()->TryGetLvlData<BulletRadiusUpgradeData>(data)) << "no radius table";
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Missing upgrade lvl data"), 1u) << "no message for that";
 }
@@ -98,6 +99,17 @@ TEST_F(UpgradeControllerTest, APurchaseAfterTheRecordsWereLoadedAnewPaysFromTheN
     controller->HandleUpgrade(entry, UpgradeButtonType::Purchase);
     EXPECT_EQ(reloaded->moneyAmount.Value(), 180);
     EXPECT_EQ(entry->level, 1);
+}
+
+TEST_F(UpgradeControllerTest, ALevelReadAfterTheRecordsWereLoadedAnewComesFromTheNewOnes) {
+    upgrades->upgradeLvlData[301] = 1;
+    auto controller = Controller();
+    upgrades.reset();  // a second load frees the old record and registers a new one
+    const auto reloaded = Record<UpgradeDb>();
+    reloaded->upgradeLvlData[301] = 3;
+    const UpgradeLvlData* data = nullptr;
+    ASSERT_TRUE(controller->TryGetLvlData<BulletDamageUpgradeData>(data));
+    EXPECT_EQ(static_cast<const BulletDamageUpgradeLvlData*>(data)->minDamage, 3);
 }
 
 TEST_F(UpgradeControllerTest, APurchasePaysTheCoveredPriceAndIsRefusedOtherwise) {

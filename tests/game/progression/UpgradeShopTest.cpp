@@ -48,7 +48,7 @@ protected:
         damage->SetUpgrade(pistolDamage);
         upgrades->upgradeLvlData[pistolDamage->id()] = 0;
         controller = UpgradeController::Create();
-        controller->Init({pistolDamage, nullptr, nullptr}, upgrades->upgradeLvlData);
+        controller->Init({pistolDamage, nullptr, nullptr});
 
         auto* root = world->CreateObject("UpgradeButton");
         auto* widget = root->AddComponent<engine::Button>();
@@ -77,7 +77,7 @@ protected:
 
     testing_support::ScriptedAdNetwork& Ads() {
         auto& network = GameFixture::Ads();
-        controller->Init({pistolDamage, nullptr, nullptr}, upgrades->upgradeLvlData);  // finds the ads now
+        controller->Init({pistolDamage, nullptr, nullptr});  // finds the ads now
         return network;
     }
 
