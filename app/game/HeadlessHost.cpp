@@ -5,8 +5,8 @@
 
 #include "app/bootstrap/AutoPlayer.h"
 #include "app/bootstrap/GameBootstrap.h"
-#include "engine/core/Log.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 

@@ -31,7 +31,6 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-
 private:
     bool OpenLocked();
     bool WriteAllLocked(std::string_view bytes);

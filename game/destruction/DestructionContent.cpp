@@ -6,9 +6,9 @@
 #include "game/destruction/CubeHole.h"
 #include "game/destruction/CubeHoleManager.h"
 #include "game/destruction/DestructionController.h"
-#include "game/destruction/SculptureAuthoring.h"
 #include "game/destruction/IncomeView.h"
 #include "game/destruction/Money.h"
+#include "game/destruction/SculptureAuthoring.h"
 #include "game/destruction/SignalBox.h"
 
 namespace cubeshot {

@@ -33,10 +33,12 @@ void Level::RemapReferences(const engine::CloneMap& map) {
 void Level::ValidateLevelObjects() {
     engine::SceneObject& object = GetSceneObject();
     levelObjects.weaponManager = engine::Ref<WeaponManager>(object.GetComponent<WeaponManager>());
-    levelObjects.weaponSessionManager = engine::Ref<WeaponSessionManager>(object.GetComponent<WeaponSessionManager>());
+    levelObjects.weaponSessionManager =
+        engine::Ref<WeaponSessionManager>(object.GetComponent<WeaponSessionManager>());
     levelObjects.cubeHoleManager = engine::Ref<CubeHoleManager>(object.GetComponent<CubeHoleManager>());
     if (!levelObjects.weaponManager) engine::Log::Error("Weapon manager is missing on level", this);
-    if (!levelObjects.weaponSessionManager) engine::Log::Error("Weapon session manager is missing on level", this);
+    if (!levelObjects.weaponSessionManager)
+        engine::Log::Error("Weapon session manager is missing on level", this);
     if (!levelObjects.cubeHoleManager) engine::Log::Error("Cube hole manager is missing on level", this);
 }
 
@@ -58,7 +60,8 @@ void Level::Setup(std::shared_ptr<SerializedObservableData<float>> currentLevelD
     }
 
     GameEventSystem* bus = eventSystem.Get();
-    if (auto* weapons = levelObjects.weaponManager.Get(); weapons != nullptr && bus != nullptr) weapons->Setup(*bus);
+    if (auto* weapons = levelObjects.weaponManager.Get(); weapons != nullptr && bus != nullptr)
+        weapons->Setup(*bus);
     if (auto* session = levelObjects.weaponSessionManager.Get()) session->Setup();
     if (auto* holes = levelObjects.cubeHoleManager.Get()) holes->Setup();
 

@@ -8,9 +8,9 @@
 #include "tools/debug/DSMRuntime.h"
 #include "tools/debug/DebuggerComponent.h"
 #include "tools/debug/InputControllerTest.h"
-#include "tools/debug/TestButton.h"
 #include "tools/debug/RewardsShowcase.h"
 #include "tools/debug/ShopShowcase.h"
+#include "tools/debug/TestButton.h"
 #include "tools/debug/WeaponRange.h"
 
 namespace cubeshot {

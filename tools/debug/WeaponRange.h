@@ -59,7 +59,8 @@ private:
     engine::Routine SetUpNextFrame();
     void SetUp();
 
-    std::shared_ptr<SerializedObservableData<float>> progress = std::make_shared<SerializedObservableData<float>>();
+    std::shared_ptr<SerializedObservableData<float>> progress =
+        std::make_shared<SerializedObservableData<float>>();
     bool ready = false;
     float firing = 0.0f;
 };

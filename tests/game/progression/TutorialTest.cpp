@@ -63,12 +63,12 @@ TEST_F(TutorialTest, AFreshPlayersHintFadesInAndPulsesUntilTheFirstShot) {
 TEST_F(TutorialTest, ARestartBeforeAnyShotShowsTheHintAgainAndOneShotCompletesItOnce) {
     tutorial->Setup();
     StepSeconds(0.7f);
-    hint->SetActive(false);  // the level is left and restarted
+    hint->SetActive(false);    // the level is left and restarted
     ASSERT_GT(Scale(), 1.1f);  // mid-pulse
     tutorial->Setup();
     EXPECT_TRUE(hint->ActiveSelf());
     EXPECT_EQ(text->alpha(), 0.0f);
-    EXPECT_FLOAT_EQ(Scale(), 1.0f);  // the pulse starts over from rest
+    EXPECT_FLOAT_EQ(Scale(), 1.0f);            // the pulse starts over from rest
     for (int round = 0; round < 2; ++round) {  // and every round ends and starts at rest
         StepSeconds(1.1f);
         EXPECT_NEAR(Scale(), 1.0f, 0.02f) << "round " << round;  // within one frame of the rise
