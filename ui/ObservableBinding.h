@@ -9,9 +9,12 @@ namespace cubeshot {
 
 /// One subscription of a widget to an observable value of a game record, removed by `Reset`.
 ///
-/// The records live for the whole process (LocalDb owns them), so the event outlives every
-/// widget; the widget resets the binding when it is destroyed, so that later changes never reach
-/// a destroyed label. A copy (a template copied into a screen) is not bound.
+/// The widget resets the binding when it is destroyed, so that later changes never reach a
+/// destroyed label. The game loads the records once, before any screen binds, but records loaded
+/// anew (a second `LocalDb.InitData`, as tests do) free the old ones while their widgets live:
+/// the binding holds the event's lifetime and leaves a freed event alone. It does not follow the
+/// new record by itself; a screen binds its counters to the registered record when it is set up.
+/// A copy (a template copied into a screen) is not bound.
 class ObservableBinding {
 public:
     ObservableBinding() = default;
@@ -24,7 +27,9 @@ public:
     void Bind(Event& event, Callback callback) {
         Reset();
         const engine::EventToken token = event.Subscribe(std::move(callback));
-        unsubscribe_ = [&event, token] { event.Unsubscribe(token); };
+        unsubscribe_ = [&event, token, lifetime = event.Lifetime()] {
+            if (const auto alive = lifetime.lock()) event.Unsubscribe(token);
+        };
     }
     void Reset() {
         if (unsubscribe_) std::exchange(unsubscribe_, nullptr)();

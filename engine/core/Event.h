@@ -29,6 +29,10 @@ struct EventToken {
 /// forgot to unsubscribe is never called on a dead object.
 ///
 /// Copying an object that holds an event does not copy its listeners.
+///
+/// `Lifetime` lets a subscriber that may outlive the event check before it unsubscribes: it
+/// expires when the event is destroyed, and when a move assignment drops the listeners its
+/// tokens referred to.
 template <class... Args>
 class Event {
 public:
@@ -37,8 +41,14 @@ public:
     Event() = default;
     Event(const Event&) {}
     Event& operator=(const Event&) { return *this; }
-    Event(Event&&) noexcept = default;
-    Event& operator=(Event&&) noexcept = default;
+    // The lifetime stays with the object: subscribers hold this address, not the listeners.
+    Event(Event&& other) noexcept : entries_(std::move(other.entries_)), lastToken_(other.lastToken_) {}
+    Event& operator=(Event&& other) noexcept {
+        entries_ = std::move(other.entries_);
+        lastToken_ = other.lastToken_;
+        lifetime_.reset();  // the old tokens could now match the new listeners
+        return *this;
+    }
 
     template <class C, class M>
     void Subscribe(C* object, M method) {
@@ -98,6 +108,11 @@ public:
         }
     }
 
+    std::weak_ptr<const void> Lifetime() {
+        if (!lifetime_) lifetime_ = std::make_shared<char>();
+        return lifetime_;
+    }
+
     std::size_t ListenerCount() const { return entries_ ? entries_->size() : 0; }
     bool HasListeners() const { return ListenerCount() != 0; }
     void Clear() { entries_.reset(); }
@@ -142,6 +157,8 @@ private:
 
     std::shared_ptr<std::vector<Entry>> entries_;
     std::uint64_t lastToken_ = 0;
+    /// Made on the first `Lifetime` call: most events are never asked.
+    std::shared_ptr<const void> lifetime_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "engine/core/Event.h"
@@ -30,6 +31,8 @@ public:
     /// Keep the token to remove the callback again.
     EventToken Subscribe(Callback callback) { return event_.Subscribe(std::move(callback)); }
     void Unsubscribe(EventToken token) { event_.Unsubscribe(token); }
+    /// See `Event::Lifetime`.
+    std::weak_ptr<const void> Lifetime() { return event_.Lifetime(); }
 
     std::size_t ListenerCount() const { return event_.ListenerCount(); }
     bool HasListeners() const { return event_.HasListeners(); }

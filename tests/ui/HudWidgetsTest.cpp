@@ -124,6 +124,48 @@ TEST_F(HudWidgetsTest, TheClipReadsASpaceAndThePlainNumber) {
     EXPECT_EQ(player->currentAmmo.ChangedCallback.ListenerCount(), 0u);
 }
 
+// Records loaded anew free the ones the counters were bound to: whatever ends the binding
+// afterwards (the counter going, a one-off value, binding to the new record) must not reach the
+// freed events, and a counter bound to the new record follows it.
+TEST_F(HudWidgetsTest, CountersOutliveTheRecordTheyWereBoundTo) {
+    enum class Ending { Destroyed, OneOffValue, BoundToTheNewRecord };
+    for (const Ending ending : {Ending::Destroyed, Ending::OneOffValue, Ending::BoundToTheNewRecord}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        auto old = Record<PlayerDb>();
+        auto* wallet = Counter<CurrencyArea>("Wallet");
+        auto* clip = Counter<ClipView>("Clip");
+        wallet->Init(old->moneyAmount);
+        clip->Init(old->currentAmmo);
+        const auto fresh = Record<PlayerDb>();
+        fresh->moneyAmount.Value(2500);
+        fresh->currentAmmo.Value(7);
+        old.reset();
+
+        switch (ending) {
+            case Ending::Destroyed:
+                world->Destroy(&wallet->GetSceneObject());
+                world->Destroy(&clip->GetSceneObject());
+                StepFrames(1);
+                break;
+            case Ending::OneOffValue:
+                wallet->Init(40, "+");
+                EXPECT_EQ(Text(wallet->currencyText), "+40");
+                break;
+            case Ending::BoundToTheNewRecord:
+                wallet->Init(fresh->moneyAmount);
+                clip->Init(fresh->currentAmmo);
+                EXPECT_EQ(Text(wallet->currencyText), "2.5k");
+                fresh->moneyAmount.Value(3100);
+                fresh->currentAmmo.Value(6);
+                EXPECT_EQ(Text(wallet->currencyText), "3.1k");
+                EXPECT_EQ(Text(clip->currentClipAmountText), " 6");
+                EXPECT_EQ(fresh->moneyAmount.DataChanged.ListenerCount(), 1u);
+                EXPECT_EQ(fresh->currentAmmo.ChangedCallback.ListenerCount(), 1u);
+                break;
+        }
+    }
+}
+
 TEST_F(HudWidgetsTest, TheMultipliedWalletShowsTheCoefficient) {
     player->moneyAmount.Value(1200);
     auto* wallet = Counter<MultiplierCurrencyArea>("Wallet");

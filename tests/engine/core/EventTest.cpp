@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,36 @@ TEST(EventTest, RaiseWithoutListenersDoesNothingAndCopiesDropListeners) {
     copy.Raise(1);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(copy.ListenerCount(), 0u);
+}
+
+// A subscriber's lifetime says whether its token still names its own subscription at that address.
+TEST(EventTest, TheLifetimeEndsWithTheEventOrWithTheListenersAMoveReplaced) {
+    auto owned = std::make_unique<Event<int>>();
+    const auto gone = owned->Lifetime();
+    EXPECT_FALSE(gone.expired());
+    owned.reset();
+    EXPECT_TRUE(gone.expired());
+
+    Event<int> event;
+    int oldHeard = 0;
+    event.Subscribe([&](int) { ++oldHeard; });
+    const auto replaced = event.Lifetime();
+    Event<int> other;
+    int newHeard = 0;
+    other.Subscribe([&](int) { ++newHeard; });
+    event = std::move(other);
+    EXPECT_TRUE(replaced.expired()) << "the old token would remove a listener it never added";
+    event.Raise(1);
+    EXPECT_EQ(oldHeard, 0);
+    EXPECT_EQ(newHeard, 1);
+    EXPECT_FALSE(event.Lifetime().expired());
+
+    Event<int> source;
+    const auto kept = source.Lifetime();
+    source.Subscribe([&](int) { ++newHeard; });
+    Event<int> moved(std::move(source));
+    EXPECT_FALSE(kept.expired()) << "the moved-from object is still there";
+    EXPECT_EQ(moved.ListenerCount(), 1u);
 }
 
 class Listener : public engine::ComponentOf<Listener> {
