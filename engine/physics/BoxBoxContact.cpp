@@ -231,6 +231,10 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
         const btVector3 pointB = onB + db * u;
         const btScalar depth = axis.dot(pointB - pointA);
         if (depth > margin) return;
+        // Across a gap the axis bounds the distance only from below: when an edge's nearest point
+        // is its end, the other edge can lie far off to the side. Beyond the margin, no contact
+        // (its partner on A would be as far off).
+        if (depth > 0.0f && (pointB - pointA).length2() > margin * margin) return;
         out.normalOnB = -axis;
         out.pointOnB[0] = pointB;
         out.depth[0] = depth;

@@ -95,4 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
              -0.01f}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
+// Two thin plates whose edges are within the margin along their cross axis, but the nearest point
+// of B's edge is its end, far off to the side of A: a point there had its partner 19.5 outside A.
+TEST(BoxBoxContact, AGapPointAcrossEdgesHasItsPartnerWithinTheMarginOfA) {
+    const btVector3 halfA(0.5f, 0.5f, 0.001f);
+    const btTransform b(btQuaternion(0, 0.1265f, 0.992f, 0).normalized(), btVector3(10.44f, 0, 0.38f));
+    const btVector3 halfB(10, 6, 0.001f);
+    constexpr btScalar margin = 0.38f;
+    engine::BoxContacts contacts;
+    engine::CollideBoxes(Pose({0, 0, 0}), halfA, b, halfB, margin, contacts);
+    for (int i = 0; i < contacts.count; ++i) {
+        const btVector3 onA = contacts.pointOnB[i] + contacts.normalOnB * contacts.depth[i];
+        const btScalar outsideA = std::max(
+            {std::abs(onA.x()) - halfA.x(), std::abs(onA.y()) - halfA.y(), std::abs(onA.z()) - halfA.z()});
+        EXPECT_LE(outsideA, margin + 1e-4f) << "point " << i;
+    }
+}
+
 }  // namespace
