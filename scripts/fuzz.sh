@@ -18,7 +18,7 @@ bin=build/fuzz/fuzz
 
 # Inputs per target for `run`, sized to take a minute or a few on one core of a CI machine.
 # A target without a line here gets the default.
-declare -A RUNS=([save]=200000 [record]=500000 [picture]=200000 [content]=100000)
+declare -A RUNS=([save]=200000 [record]=500000 [picture]=200000 [content]=100000 [box]=200000)
 default_runs=20000
 # A run stops at this many seconds even when it has not reached its count (reported, not failed).
 max_seconds="${CUBESHOT_FUZZ_MAX_SECONDS:-900}"

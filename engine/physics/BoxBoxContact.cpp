@@ -122,6 +122,55 @@ int Reduce(const btVector3* points, const btScalar* gaps, int n, const btVector3
     return count;
 }
 
+/// The one point of edge `edgeA` of A and edge `edgeB` of B on their axis (unit, in A's frame);
+/// none when it is beyond the margin, or with `mustCross` when the edges' nearest points are not
+/// straight across the axis from each other.
+void CollideEdges(const btTransform& poseA, const btVector3& halfA, const btTransform& poseB,
+                  const btVector3& halfB, int edgeA, int edgeB, const btVector3& edgeAxis, btScalar margin,
+                  bool mustCross, BoxContacts& out) {
+    const btMatrix3x3& basisA = poseA.getBasis();
+    const btMatrix3x3& basisB = poseB.getBasis();
+    const btVector3 offset = poseB.getOrigin() - poseA.getOrigin();
+    // The axis from A to B, in the world.
+    btVector3 axis = basisA * edgeAxis;
+    if (axis.dot(offset) < 0.0f) axis = -axis;
+    btVector3 onA = poseA.getOrigin();
+    btVector3 onB = poseB.getOrigin();
+    for (int k = 0; k < 3; ++k) {
+        const btVector3 a = Column(basisA, k);
+        const btVector3 b = Column(basisB, k);
+        if (k != edgeA) onA += a * (halfA[k] * SignOf(axis.dot(a)));
+        if (k != edgeB) onB -= b * (halfB[k] * SignOf(axis.dot(b)));
+    }
+    // The closest points of the two edges (unit directions), clamped to their lengths.
+    const btVector3 da = Column(basisA, edgeA);
+    const btVector3 db = Column(basisB, edgeB);
+    const btVector3 w = onA - onB;
+    const btScalar b = da.dot(db);
+    const btScalar c = da.dot(w);
+    const btScalar f = db.dot(w);
+    const btScalar denominator = 1.0f - b * b;
+    btScalar s = denominator > 1e-6f ? (b * f - c) / denominator : 0.0f;
+    s = btClamped(s, -halfA[edgeA], halfA[edgeA]);
+    btScalar u = btClamped(b * s + f, -halfB[edgeB], halfB[edgeB]);
+    s = btClamped(b * u - c, -halfA[edgeA], halfA[edgeA]);
+    const btVector3 pointA = onA + da * s;
+    const btVector3 pointB = onB + db * u;
+    const btScalar depth = axis.dot(pointB - pointA);
+    if (depth > margin) return;
+    // Across a gap the axis bounds the distance only from below: when an edge's nearest point
+    // is its end, the other edge can lie far off to the side. Beyond the margin, no contact
+    // (its partner on A would be as far off).
+    if (depth > 0.0f && (pointB - pointA).length2() > margin * margin) return;
+    // Then an end is nearest and the edges do not meet: the partner on A would be off to the side.
+    if (mustCross && (pointB - pointA - axis * depth).length() > margin + 5e-6f * (1.0f + pointB.length()))
+        return;
+    out.normalOnB = -axis;
+    out.pointOnB[0] = pointB;
+    out.depth[0] = depth;
+    out.count = 1;
+}
+
 }  // namespace
 
 void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTransform& poseB,
@@ -204,76 +253,56 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
     if (edgeA >= 0 && sepE > kEdgeRelative * best + kEdgeAbsolute) feature = Feature::Edges;
 
     if (feature == Feature::Edges) {
-        // The axis from A to B, in the world.
-        btVector3 axis = basisA * edgeAxis;
-        if (axis.dot(offset) < 0.0f) axis = -axis;
-        btVector3 onA = poseA.getOrigin();
-        btVector3 onB = poseB.getOrigin();
-        for (int k = 0; k < 3; ++k) {
-            const btVector3 a = Column(basisA, k);
-            const btVector3 b = Column(basisB, k);
-            if (k != edgeA) onA += a * (halfA[k] * SignOf(axis.dot(a)));
-            if (k != edgeB) onB -= b * (halfB[k] * SignOf(axis.dot(b)));
-        }
-        // The closest points of the two edges (unit directions), clamped to their lengths.
-        const btVector3 da = Column(basisA, edgeA);
-        const btVector3 db = Column(basisB, edgeB);
-        const btVector3 w = onA - onB;
-        const btScalar b = da.dot(db);
-        const btScalar c = da.dot(w);
-        const btScalar f = db.dot(w);
-        const btScalar denominator = 1.0f - b * b;
-        btScalar s = denominator > 1e-6f ? (b * f - c) / denominator : 0.0f;
-        s = btClamped(s, -halfA[edgeA], halfA[edgeA]);
-        btScalar u = btClamped(b * s + f, -halfB[edgeB], halfB[edgeB]);
-        s = btClamped(b * u - c, -halfA[edgeA], halfA[edgeA]);
-        const btVector3 pointA = onA + da * s;
-        const btVector3 pointB = onB + db * u;
-        const btScalar depth = axis.dot(pointB - pointA);
-        if (depth > margin) return;
-        out.normalOnB = -axis;
-        out.pointOnB[0] = pointB;
-        out.depth[0] = depth;
-        out.count = 1;
+        CollideEdges(poseA, halfA, poseB, halfB, edgeA, edgeB, edgeAxis, margin, false, out);
         return;
     }
 
+    // The other box's face clipped to a reference face: false when no point is within the margin.
+    const auto collideFace = [&](bool referenceA) {
+        const btTransform& reference = referenceA ? poseA : poseB;
+        const btVector3& halfReference = referenceA ? halfA : halfB;
+        const btVector3& halfIncident = referenceA ? halfB : halfA;
+        const int axis = referenceA ? faceA : faceB;
+        // The side of the reference box that faces the other.
+        const btScalar side = referenceA ? SignOf(t[axis]) : -SignOf(tB[axis]);
+        const btTransform incident = reference.inverseTimes(referenceA ? poseB : poseA);
+        btVector3 points[kMaxClip];
+        btScalar gaps[kMaxClip];
+        const int clipped = ClipIncidentFace(incident, halfIncident, halfReference, axis, side, points, gaps);
+        btVector3 near[kMaxClip];
+        btScalar nearGaps[kMaxClip];
+        int n = 0;
+        for (int i = 0; i < clipped; ++i) {
+            if (gaps[i] > margin) continue;
+            near[n] = points[i];
+            nearGaps[n++] = gaps[i];
+        }
+        if (n == 0) return false;
+        // From the reference box towards the other, in the world.
+        const btVector3 normal = Column(reference.getBasis(), axis) * side;
+        btVector3 localNormal(0, 0, 0);
+        localNormal[axis] = side;
+        int keep[4];
+        const int count = Reduce(near, nearGaps, n, localNormal, keep);
+        out.normalOnB = referenceA ? -normal : normal;
+        for (int k = 0; k < count; ++k) {
+            const btVector3 world = reference(near[keep[k]]);
+            const btScalar gap = nearGaps[keep[k]];
+            // The clipped points lie on the incident box: on B when A is the reference; else on A,
+            // moved onto B's face.
+            out.pointOnB[k] = referenceA ? world : world - normal * gap;
+            out.depth[k] = gap;
+        }
+        out.count = count;
+        return true;
+    };
     const bool referenceA = feature == Feature::FaceA;
-    const btTransform& reference = referenceA ? poseA : poseB;
-    const btVector3& halfReference = referenceA ? halfA : halfB;
-    const btVector3& halfIncident = referenceA ? halfB : halfA;
-    const int axis = referenceA ? faceA : faceB;
-    // The side of the reference box that faces the other.
-    const btScalar side = referenceA ? SignOf(t[axis]) : -SignOf(tB[axis]);
-    const btTransform incident = reference.inverseTimes(referenceA ? poseB : poseA);
-    btVector3 points[kMaxClip];
-    btScalar gaps[kMaxClip];
-    const int clipped = ClipIncidentFace(incident, halfIncident, halfReference, axis, side, points, gaps);
-    btVector3 near[kMaxClip];
-    btScalar nearGaps[kMaxClip];
-    int n = 0;
-    for (int i = 0; i < clipped; ++i) {
-        if (gaps[i] > margin) continue;
-        near[n] = points[i];
-        nearGaps[n++] = gaps[i];
-    }
-    if (n == 0) return;
-    // From the reference box towards the other, in the world.
-    const btVector3 normal = Column(reference.getBasis(), axis) * side;
-    btVector3 localNormal(0, 0, 0);
-    localNormal[axis] = side;
-    int keep[4];
-    const int count = Reduce(near, nearGaps, n, localNormal, keep);
-    out.normalOnB = referenceA ? -normal : normal;
-    for (int k = 0; k < count; ++k) {
-        const btVector3 world = reference(near[keep[k]]);
-        const btScalar gap = nearGaps[keep[k]];
-        // The clipped points lie on the incident box: on B when A is the reference; else on A,
-        // moved onto B's face.
-        out.pointOnB[k] = referenceA ? world : world - normal * gap;
-        out.depth[k] = gap;
-    }
-    out.count = count;
+    if (collideFace(referenceA)) return;
+    // The face won on its tolerance over a slightly better axis, but no part of the other box's
+    // face reaches it (thin or crossed boxes): the boxes meet at the other face or where the edges
+    // cross, and a penetration must not go unseen.
+    if (collideFace(!referenceA)) return;
+    if (edgeA >= 0) CollideEdges(poseA, halfA, poseB, halfB, edgeA, edgeB, edgeAxis, margin, true, out);
 }
 
 namespace {
