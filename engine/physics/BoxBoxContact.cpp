@@ -16,10 +16,6 @@ constexpr btScalar kFaceAbsolute = 0.001f;
 constexpr btScalar kEdgeRelative = 0.95f;
 constexpr btScalar kEdgeAbsolute = 0.005f;
 
-btVector3 Column(const btMatrix3x3& m, int i) {
-    return {m[0][i], m[1][i], m[2][i]};
-}
-
 btScalar SignOf(btScalar v) {
     return v < 0.0f ? -1.0f : 1.0f;
 }
@@ -137,14 +133,14 @@ void CollideEdges(const btTransform& poseA, const btVector3& halfA, const btTran
     btVector3 onA = poseA.getOrigin();
     btVector3 onB = poseB.getOrigin();
     for (int k = 0; k < 3; ++k) {
-        const btVector3 a = Column(basisA, k);
-        const btVector3 b = Column(basisB, k);
+        const btVector3 a = basisA.getColumn(k);
+        const btVector3 b = basisB.getColumn(k);
         if (k != edgeA) onA += a * (halfA[k] * SignOf(axis.dot(a)));
         if (k != edgeB) onB -= b * (halfB[k] * SignOf(axis.dot(b)));
     }
     // The closest points of the two edges (unit directions), clamped to their lengths.
-    const btVector3 da = Column(basisA, edgeA);
-    const btVector3 db = Column(basisB, edgeB);
+    const btVector3 da = basisA.getColumn(edgeA);
+    const btVector3 db = basisB.getColumn(edgeB);
     const btVector3 w = onA - onB;
     const btScalar b = da.dot(db);
     const btScalar c = da.dot(w);
@@ -279,7 +275,7 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
         }
         if (n == 0) return false;
         // From the reference box towards the other, in the world.
-        const btVector3 normal = Column(reference.getBasis(), axis) * side;
+        const btVector3 normal = reference.getBasis().getColumn(axis) * side;
         btVector3 localNormal(0, 0, 0);
         localNormal[axis] = side;
         int keep[4];

@@ -71,15 +71,11 @@ bool ReadBox(const btScalar* v, Box& box) {
     return true;
 }
 
-btVector3 Column(const btMatrix3x3& m, int i) {
-    return {m[0][i], m[1][i], m[2][i]};
-}
-
 /// The box's extent along a unit axis: centre projection minus and plus its reach.
 void Project(const Box& box, const btVector3& axis, btScalar& low, btScalar& high) {
     const btScalar centre = box.pose.getOrigin().dot(axis);
     btScalar reach = 0.0f;
-    for (int k = 0; k < 3; ++k) reach += box.half[k] * std::abs(Column(box.pose.getBasis(), k).dot(axis));
+    for (int k = 0; k < 3; ++k) reach += box.half[k] * std::abs(box.pose.getBasis().getColumn(k).dot(axis));
     low = centre - reach;
     high = centre + reach;
 }
@@ -100,17 +96,17 @@ Gaps Measure(const Box& a, const Box& b, btScalar scale, btScalar tolerance) {
     btScalar slack[15];
     int n = 0;
     for (int i = 0; i < 3; ++i) {
-        axes[n] = Column(a.pose.getBasis(), i);
+        axes[n] = a.pose.getBasis().getColumn(i);
         slack[n++] = tolerance + 1e-6f * extents;
     }
     for (int j = 0; j < 3; ++j) {
-        axes[n] = Column(b.pose.getBasis(), j);
+        axes[n] = b.pose.getBasis().getColumn(j);
         slack[n++] = tolerance + 1e-6f * extents;
     }
     Gaps gaps{-BT_LARGE_FLOAT, BT_LARGE_FLOAT, true};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            const btVector3 cross = Column(a.pose.getBasis(), i).cross(Column(b.pose.getBasis(), j));
+            const btVector3 cross = a.pose.getBasis().getColumn(i).cross(b.pose.getBasis().getColumn(j));
             const btScalar length = cross.length();
             if (length < 1e-2f) {
                 // The routine leaves out pairs nearer parallel than 1e-4.
