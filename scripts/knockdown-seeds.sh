@@ -16,9 +16,9 @@ done
 wait
 cat "$out"/*.txt | awk '
     /^knockdown [a-z]+: median/ { s = $2; sub(":", "", s); p95[s] += $6; n[s]++ }
-    /^knockdown [a-z]+ checks:/ { s = $2; knocked[s] += $5; holes[s] += $7; hanging[s] += $9; lost[s] += $11; contacts[s] += $13 }
+    /^knockdown [a-z]+ checks:/ { s = $2; knocked[s] += $5; holes[s] += $7; hanging[s] += $9; lost[s] += $11; contacts[s] += $13; creep[s] += $15 }
     END {
         for (s in n)
-            printf "knockdown %s over %d seeds: p95-sum %.3f ms hanging %d in-holes %d knocked %d lost %d contacts-p95-sum %d\n",
-                   s, n[s], p95[s], hanging[s], holes[s], knocked[s], lost[s], contacts[s]
+            printf "knockdown %s over %d seeds: p95-sum %.3f ms hanging %d in-holes %d knocked %d lost %d contacts-p95-sum %d creep %d\n",
+                   s, n[s], p95[s], hanging[s], holes[s], knocked[s], lost[s], contacts[s], creep[s]
     }'

@@ -9,6 +9,17 @@
 
 namespace knockdown {
 
+namespace {
+
+void WakeAll(const std::vector<engine::Ref<cubeshot::Cube>>& cubes) {
+    for (const auto& ref : cubes)
+        if (const cubeshot::Cube* cube = ref.Get())
+            if (engine::Rigidbody* body = cube->Body(); body != nullptr && !body->isKinematic())
+                body->WakeUp();
+}
+
+}  // namespace
+
 void FinishKnockdown(engine::World& world, const std::vector<engine::Ref<cubeshot::Cube>>& cubes,
                      int settleFrames, float underTheFloor, long long fellOutBefore,
                      KnockdownCounts& counts) {
@@ -30,10 +41,7 @@ void FinishKnockdown(engine::World& world, const std::vector<engine::Ref<cubesho
     engine::DebrisSettings off = physics.debrisSettings();
     off.enabled = false;
     physics.SetDebrisSettings(off);
-    for (const auto& ref : cubes)
-        if (const cubeshot::Cube* cube = ref.Get())
-            if (engine::Rigidbody* body = cube->Body(); body != nullptr && !body->isKinematic())
-                body->WakeUp();
+    WakeAll(cubes);
     for (int i = 0; i < 120; ++i) world.Step(kFrame);
 
     for (std::size_t i = 0; i < cubes.size(); ++i) {
@@ -53,6 +61,17 @@ void FinishKnockdown(engine::World& world, const std::vector<engine::Ref<cubesho
     // The kill plane switches a body off as a hole does; bullets are kinematic, so every body it
     // took is a cube.
     counts.swallowed -= static_cast<int>(counts.fellOut);
+
+    for (std::size_t i = 0; i < cubes.size(); ++i)
+        if (const cubeshot::Cube* cube = cubes[i].Get()) places[i] = cube->GetTransform().position();
+    WakeAll(cubes);
+    for (int i = 0; i < 120; ++i) world.Step(kFrame);
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
+        const cubeshot::Cube* cube = cubes[i].Get();
+        if (cube != nullptr && cube->GetSceneObject().ActiveSelf() &&
+            places[i].y - cube->GetTransform().position().y > 0.5f)
+            ++counts.creep;
+    }
 }
 
 }  // namespace knockdown

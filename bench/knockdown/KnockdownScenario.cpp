@@ -119,6 +119,7 @@ constexpr Tunable kTunables[] = {
     {"wakeSpeed", &engine::DebrisSettings::wakeSpeed},
     {"wakeDistance", &engine::DebrisSettings::wakeDistance},
     {"wakeMargin", &engine::DebrisSettings::wakeMargin},
+    {"pushFriction", &engine::DebrisSettings::pushFriction},
     {"solverIterations", nullptr, nullptr, &engine::DebrisSettings::solverIterations},
     {"splitImpulse", nullptr, &engine::DebrisSettings::splitImpulse},
     {"leastSquaresResidual", &engine::DebrisSettings::leastSquaresResidual},
@@ -388,6 +389,7 @@ Run FromLevel(const knockdown::LevelPlay& play) {
     run.belowFloor = play.belowFloor;
     run.hanging = play.hanging;
     run.moved = play.moved;
+    run.creep = play.creep;
     run.steadyAllocations = play.steadyAllocations;
     run.timedAllocations = play.timedAllocations;
     run.peakLive = play.peakLive;
@@ -491,9 +493,10 @@ void PrintRun(const char* name, const Run& run) {
                 Percentile(run.contacts, 0.95), Percentile(run.contacts, 1.0));
     std::printf(
         "  %-22s knocked %4d, in holes %4d (%.1f %%), fell out %lld, under the floor %d; woken at the end: "
-        "%d fell > 0.5, %d moved > 0.25; frames allocate %.2f times (settled ones %.2f)\n",
+        "%d fell > 0.5, %d moved > 0.25 (2 s later, all awake: %d fell > 0.5); frames allocate %.2f times "
+        "(settled ones %.2f)\n",
         "", run.knocked, run.swallowed, 100.0 * Share(run), run.fellOut, run.belowFloor, run.hanging,
-        run.moved, run.timedAllocations, run.steadyAllocations);
+        run.moved, run.creep, run.timedAllocations, run.steadyAllocations);
 }
 
 /// The counts of a scenario's runs, summed, as a line a script can add up over seeds.
@@ -501,6 +504,7 @@ void PrintChecks(const char* scenario, const std::vector<Run>& runs) {
     int knocked = 0;
     int swallowed = 0;
     int hanging = 0;
+    int creep = 0;
     long long lost = 0;
     double contacts = 0;
     for (const Run& run : runs) {
@@ -508,10 +512,12 @@ void PrintChecks(const char* scenario, const std::vector<Run>& runs) {
         knocked += run.knocked;
         swallowed += run.swallowed;
         hanging += run.hanging;
+        creep += run.creep;
         lost += run.fellOut + run.belowFloor;
     }
-    std::printf("knockdown %s checks: knocked %d in-holes %d hanging %d lost %lld contacts-p95 %.0f\n",
-                scenario, knocked, swallowed, hanging, lost, contacts);
+    std::printf(
+        "knockdown %s checks: knocked %d in-holes %d hanging %d lost %lld contacts-p95 %.0f creep %d\n",
+        scenario, knocked, swallowed, hanging, lost, contacts, creep);
 }
 
 void PrintLine(const char* scenario, const std::vector<double>& frames) {

@@ -1,5 +1,7 @@
 #include "engine/physics/DebrisKeeper.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -69,12 +71,62 @@ void DebrisKeeper::QueueWake(PhysicsBody& body) {
     wake_.push_back(&body);
 }
 
-void DebrisKeeper::Touching(PhysicsBody& a, PhysicsBody& b) {
+void DebrisKeeper::Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold) {
     if (a.mode == BodyMode::Frozen && b.mode == BodyMode::Dynamic && b.disturbing) QueueWake(a);
     if (b.mode == BodyMode::Frozen && a.mode == BodyMode::Dynamic && a.disturbing) QueueWake(b);
+    if (system_.debris_.pushFriction <= 0.0f) return;
+    PhysicsBody* frozen = nullptr;
+    btScalar sign = 1;
+    if (a.mode == BodyMode::Frozen && b.mode == BodyMode::Dynamic) {
+        frozen = &a;
+    } else if (b.mode == BodyMode::Frozen && a.mode == BodyMode::Dynamic) {
+        frozen = &b;
+        sign = -1;
+    }
+    if (frozen == nullptr || frozen->wakeQueued) return;
+    // The impulses the solver gave the manifold's first body this step; the second got the
+    // opposite (a static body ignores them, which is what may hold a heap up that would slide).
+    btVector3 impulse(0, 0, 0);
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        const btManifoldPoint& point = manifold.getContactPoint(i);
+        impulse += point.m_normalWorldOnB * point.m_appliedImpulse +
+                   point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                   point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;
+    }
+    if (!frozen->pushed) {
+        frozen->pushed = true;
+        frozen->push.setValue(0, 0, 0);
+        pushed_.push_back(frozen);
+    }
+    frozen->push += impulse * sign;
+}
+
+void DebrisKeeper::WakePushed(float dt) {
+    // A body that woke for a push and lay still until it froze again showed that its
+    // neighbours hold that push: only a clearly larger one wakes it again, or the two would
+    // trade wakes for ever.
+    constexpr btScalar kHeldMargin = 1.25f;
+    const btVector3 gravity = system_.dynamics_->getGravity();
+    const btScalar g = gravity.length();
+    const btVector3 up = g > 0 ? -gravity / g : btVector3(0, 1, 0);
+    const btScalar friction = system_.debris_.pushFriction;
+    for (PhysicsBody* body : pushed_) {
+        body->pushed = false;
+        if (body->mode != BodyMode::Frozen || body->rigidbody == nullptr) continue;
+        const btScalar along = body->push.dot(up);
+        const btScalar sideways = (body->push - up * along).length();
+        const btScalar load = body->rigidbody->mass() * g * dt - std::min(along, btScalar(0));
+        const btScalar ratio = load > 0 ? sideways / load : BT_LARGE_FLOAT;
+        if (ratio > friction && ratio > body->pushHeld * kHeldMargin) {
+            body->pushWoken = ratio;
+            QueueWake(*body);
+        }
+    }
+    pushed_.clear();
 }
 
 void DebrisKeeper::AfterStep(float dt) {
+    WakePushed(dt);
     for (PhysicsBody* body : wake_) system_.Wake(*body);
     wake_.clear();
 
@@ -91,6 +143,12 @@ void DebrisKeeper::AfterStep(float dt) {
             freeze_.push_back(body);
     }
     system_.freezes_ += static_cast<long long>(freeze_.size());
+    const btScalar still = settings.wakeDistance * settings.wakeDistance;
+    for (PhysicsBody* body : freeze_) {
+        const bool stayed = (body->rb->getWorldTransform().getOrigin() - body->wokenAt).length2() < still;
+        body->pushHeld = stayed ? std::max(body->pushHeld, body->pushWoken) : 0.0f;
+        body->pushWoken = 0.0f;
+    }
     for (PhysicsBody* body : freeze_) system_.Rebuild(*body, BodyMode::Frozen);
     freeze_.clear();
 }

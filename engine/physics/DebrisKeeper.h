@@ -26,7 +26,7 @@ public:
     /// Before the contact scan: marks the live bodies that move enough to wake frozen ones.
     void MarkDisturbing();
     /// From the contact scan: `a` and `b` have a contact manifold.
-    void Touching(PhysicsBody& a, PhysicsBody& b);
+    void Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold);
     /// After the step: wakes the frozen bodies touched by disturbing ones, then freezes the
     /// bodies that have been calm long enough.
     void AfterStep(float dt);
@@ -41,11 +41,13 @@ private:
     };
 
     void QueueWake(PhysicsBody& body);
+    void WakePushed(float dt);
 
     PhysicsSystem& system_;
     std::vector<Box> disturbed_;
     std::vector<PhysicsBody*> wake_;
     std::vector<PhysicsBody*> freeze_;
+    std::vector<PhysicsBody*> pushed_;
     std::vector<SceneObject*> fallen_;
 };
 

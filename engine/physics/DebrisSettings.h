@@ -8,9 +8,9 @@ namespace engine {
 /// awake. Instead each dynamic body that has stayed calm for `calmTime` is parked as a static
 /// collider ("frozen"), and frozen bodies come back to life when something near them changes:
 /// a live body touching them moves faster than `wakeSpeed` or has moved `wakeDistance` since it
-/// last woke its neighbours, a body near them is removed or changes kind, a frozen body they rest
-/// on wakes (so a column falls layer by layer instead of standing in the air), or the game pushes
-/// them.
+/// last woke its neighbours, live bodies lean on them harder than they could hold if live
+/// (`pushFriction`), a body near them is removed or changes kind, a frozen body they rest on wakes
+/// (so a column falls layer by layer instead of standing in the air), or the game pushes them.
 ///
 /// Anything simulated that falls below `killHeight` has left the level (over an edge, through a
 /// gap): its object is deactivated, so that it neither falls for ever nor keeps a level from
@@ -23,6 +23,10 @@ struct DebrisSettings {
     float wakeSpeed = 1.0f;         ///< world units per second
     float wakeDistance = 0.05f;     ///< world units
     float wakeMargin = 0.05f;       ///< added around a removed or changed body when looking for frozen ones
+    /// A frozen body wakes when live bodies push it sideways, in one step, harder than this
+    /// friction coefficient times its weight and the load they put on it: live, it would give
+    /// way, and only as a static collider does it hold them (a heap left leaning on it) (0: never).
+    float pushFriction = 0.3f;
 
     // What each contact costs: unlike the rest, these apply to every body, not only to debris.
     int solverIterations = 6;  ///< the usual game-engine default; Bullet's own 10 cost more per contact

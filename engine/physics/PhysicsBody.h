@@ -65,6 +65,12 @@ public:
     btVector3 wakeReference{0, 0, 0};  ///< where the body last woke its frozen neighbours
     bool disturbing = false;           ///< moving enough this step to wake frozen neighbours
     bool wakeQueued = false;
+    btVector3 wokenAt{0, 0, 0};  ///< where it lay when it last became live
+    // Pushes on it while frozen (see `DebrisSettings::pushFriction`), per unit of the load it bears.
+    btVector3 push{0, 0, 0};  ///< the impulse live bodies put on it in this step
+    bool pushed = false;      ///< `push` holds this step's sum
+    float pushWoken = 0.0f;   ///< the push that woke it last (0: something else did)
+    float pushHeld = 0.0f;    ///< the largest push it woke for and did not give way under, where it lies
 };
 
 /// The record behind a Bullet collision object, or null for objects we did not make.

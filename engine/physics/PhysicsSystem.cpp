@@ -350,7 +350,7 @@ void PhysicsSystem::ScanContacts() {
             triggers_.Observe(*a, *b, overlapping);
         } else {
             contactPoints_ += manifold->getNumContacts();
-            if (debris_.enabled) keeper_->Touching(*a, *b);
+            if (debris_.enabled) keeper_->Touching(*a, *b, *manifold);
         }
     }
 }
@@ -498,6 +498,7 @@ void PhysicsSystem::Rebuild(PhysicsBody& body, BodyMode mode) {
     if (mode == BodyMode::Dynamic && !wasLive) {
         body.calmTime = 0.0f;
         body.wakeReference = rb.getWorldTransform().getOrigin();
+        body.wokenAt = body.wakeReference;
     }
 }
 

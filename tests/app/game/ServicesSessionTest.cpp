@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "framework/MC.h"
+#include "game/boosters/BoostersController.h"
 #include "game/flow/GameEventSystem.h"
 #include "persistence/PlayerDb.h"
 #include "services/AnalyticsController.h"
@@ -140,6 +141,12 @@ TEST(ServicesSessionTest, UpgradesBoostersRewardsSkinsRestartAndContinueAddTheir
         game.World().AddSystem<engine::NullRenderer>();
         game.Scenes().SetWaitForLoads(true);
         ASSERT_TRUE(game.LoadScene(GameBootstrap::kStartScene));
+        // Each level draws its booster; the add-ammo one waits for a clip run down to 40 %, which
+        // a bot with upgrades may never reach: offer the others, so that one shows in four levels.
+        BoostersController* boosters = nullptr;
+        ASSERT_TRUE(MC::Instance().GetSingleComponent(nullptr, boosters, false));
+        std::erase_if(boosters->boosterConfigs,
+                      [](const auto& config) { return config->GetBoosterType() == BoosterType::AddAmmo; });
         std::FILE* out = std::tmpfile();
         {
             AutoPlayer bot(game.World(), {4, true}, out);

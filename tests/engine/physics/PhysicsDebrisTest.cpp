@@ -136,6 +136,47 @@ TEST_F(PhysicsDebrisTest, AnImpactWakesTheFrozenDebrisItHits) {
     EXPECT_GT(glm::length(Position(resting) - Vector3(0.0f, 0.5f, 0.0f)), 0.01f);
 }
 
+// A frozen cube is a static collider to the solver: it would hold up any heap leaning on it.
+// Leant on harder than its friction could hold, it wakes and gives way; held by a wall, it
+// wakes for that push once and not again and again.
+TEST_F(PhysicsDebrisTest, AFrozenCubeLeantOnHarderThanItCouldHoldGivesWay) {
+    struct Case {
+        const char* name;
+        bool wall;
+    };
+    const Case cases[] = {{"free to slide", false}, {"against a wall", true}};
+    Floor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* wall = c.wall ? Box("Wall", {-1.0f, 0.5f, 0.0f}, Kind::Kinematic) : nullptr;
+        SceneObject* leant = Box("Leant", {0.0f, 0.5f, 0.0f}, Kind::Dynamic);
+        SceneObject* pusher = Box("Pusher", {1.0f, 0.5f, 0.0f}, Kind::Dynamic);
+        Body(pusher).SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+        StepSeconds(1.0f);
+        ASSERT_EQ(physics.Stats().frozen, 2);
+
+        // Slowly, so that the pusher never moves fast or far enough to wake it by touch.
+        int wakes = 0;
+        bool sleeping = true;
+        for (int step = 0; step < 100; ++step) {
+            Body(pusher).AddForce({-1.5f * 9.81f * Body(pusher).mass(), 0.0f, 0.0f});
+            world->Step(1.0f / 50.0f);  // one physics step each
+            wakes += sleeping && !Body(leant).IsSleeping() ? 1 : 0;
+            sleeping = Body(leant).IsSleeping();
+        }
+        if (c.wall) {
+            EXPECT_NEAR(Position(leant).x, 0.0f, 0.02f);
+            EXPECT_EQ(wakes, 1);
+        } else {
+            EXPECT_LT(Position(leant).x, -0.5f);
+        }
+        world->DestroyImmediate(leant);
+        world->DestroyImmediate(pusher);
+        if (wall != nullptr) world->DestroyImmediate(wall);
+        StepFrames();
+    }
+}
+
 /// How deep two unit cubes overlap: the smallest overlap over their separating axes, 0 when apart.
 float OverlapDepth(SceneObject* a, SceneObject* b) {
     const glm::mat3 ra = glm::mat3_cast(a->GetTransform().rotation());
@@ -232,7 +273,7 @@ TEST_F(PhysicsDebrisTest, TheFreezingLeavesNothingHanging) {
          [&] {
              for (int i = 0; i < 27; ++i)
                  cube({-1.0f + (i % 3) * 1.1f, 6.0f + (i / 9) * 1.2f, -0.5f + ((i / 3) % 3) * 1.1f});
-             StepSeconds(6.0f);
+             StepSeconds(7.0f);
              ASSERT_EQ(physics.Stats().live, 0);
              std::vector<SceneObject*> all = wall;
              all.insert(all.end(), made.begin(), made.end());
