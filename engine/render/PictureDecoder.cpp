@@ -1,6 +1,7 @@
 #include "engine/render/PictureDecoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -62,6 +63,27 @@ std::string SizeProblem(std::uint64_t width, std::uint64_t height, PictureLimits
     return {};
 }
 
+/// Why the chunks of a PNG are refused, or empty. A chunk that claims more bytes than the file
+/// has left would have the decoder reserve that much memory (gigabytes from a few bytes) before it
+/// finds out that they are missing.
+std::string ChunkProblem(std::string_view bytes) {
+    std::size_t at = 8;  // after the signature
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = BigEndian32(bytes, at);
+        std::string type(bytes.substr(at + 4, 4));
+        const std::size_t left = bytes.size() - (at + 8);
+        if (length > left) {
+            for (char& c : type)
+                if (!std::isalnum(static_cast<unsigned char>(c))) c = '?';
+            return "the file is damaged: its '" + type + "' chunk claims " + std::to_string(length) +
+                   " bytes and " + std::to_string(left) + " follow";
+        }
+        if (type == "IEND") break;
+        at += 8 + std::size_t{length} + 4;  // then the data and its checksum
+    }
+    return {};
+}
+
 std::string FailureReason() {
     const char* reason = stbi_failure_reason();
     return reason != nullptr ? reason : "unknown error";
@@ -85,6 +107,8 @@ Result<std::shared_ptr<Texture2D>> DecodePicture(std::string_view bytes, Picture
             !problem.empty())
             return R::Fail(std::move(problem));
     }
+    if (IsPng(bytes))
+        if (auto problem = ChunkProblem(bytes); !problem.empty()) return R::Fail(std::move(problem));
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0;

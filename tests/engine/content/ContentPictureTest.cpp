@@ -125,6 +125,12 @@ struct PictureFault {
 
 TEST_F(ContentPictureTest, AMissingOrUndecodablePictureNamesTheFilePathAndWhatWasExpected) {
     std::string truncated = kLevelPng.substr(0, kLevelPng.size() / 2);
+    // The chunk after the header claims 2 GiB: the decoder would reserve it before reading.
+    std::string overlong = kLevelPng;
+    overlong.replace(33, 4, "\x7f\xff\xff\xff");
+    const std::string overlongMessage = "the file is damaged: its '" + kLevelPng.substr(37, 4) +
+                                        "' chunk claims 2147483647 bytes and " +
+                                        std::to_string(kLevelPng.size() - 41) + " follow";
     const int wide = engine::kMaxContentPictureSide + 1;
     const PictureFault cases[] = {
         {"missing",
@@ -152,6 +158,12 @@ TEST_F(ContentPictureTest, AMissingOrUndecodablePictureNamesTheFilePathAndWhatWa
          "picture",
          "Levels/bad",
          "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; "},
+        {"a chunk longer than the file",
+         {{"pictures/Levels/bad.png", overlong}},
+         "picture",
+         "Levels/bad",
+         "@pictures/Levels/bad.png: expected a PNG picture of at most 4096 pixels a side; " +
+             overlongMessage},
         {"too wide",
          {{"pictures/Levels/bad.png",
            Png(wide, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(wide) * 4))}},
