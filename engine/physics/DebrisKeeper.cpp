@@ -72,20 +72,20 @@ void DebrisKeeper::QueueWake(PhysicsBody& body) {
 }
 
 void DebrisKeeper::Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold) {
-    if (a.mode == BodyMode::Frozen && b.mode == BodyMode::Dynamic && b.disturbing) QueueWake(a);
-    if (b.mode == BodyMode::Frozen && a.mode == BodyMode::Dynamic && a.disturbing) QueueWake(b);
-    if (system_.debris_.pushFriction <= 0.0f) return;
-    PhysicsBody* frozen = nullptr;
-    btScalar sign = 1;
+    // The solver's impulses on a manifold act on its first body; the second gets the opposite.
     if (a.mode == BodyMode::Frozen && b.mode == BodyMode::Dynamic) {
-        frozen = &a;
+        TouchingFrozen(a, b, manifold, 1);
     } else if (b.mode == BodyMode::Frozen && a.mode == BodyMode::Dynamic) {
-        frozen = &b;
-        sign = -1;
+        TouchingFrozen(b, a, manifold, -1);
     }
-    if (frozen == nullptr || frozen->wakeQueued) return;
-    // The impulses the solver gave the manifold's first body this step; the second got the
-    // opposite (a static body ignores them, which is what may hold a heap up that would slide).
+}
+
+void DebrisKeeper::TouchingFrozen(PhysicsBody& frozen, const PhysicsBody& live,
+                                  const btPersistentManifold& manifold, btScalar sign) {
+    if (live.disturbing) QueueWake(frozen);
+    if (frozen.wakeQueued || system_.debris_.pushFriction <= 0.0f) return;
+    // What this step's solver gave the manifold's first body (a static body ignores it, which is
+    // what may hold a heap up that would slide).
     btVector3 impulse(0, 0, 0);
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
         const btManifoldPoint& point = manifold.getContactPoint(i);
@@ -93,12 +93,12 @@ void DebrisKeeper::Touching(PhysicsBody& a, PhysicsBody& b, const btPersistentMa
                    point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
                    point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;
     }
-    if (!frozen->pushed) {
-        frozen->pushed = true;
-        frozen->push.setValue(0, 0, 0);
-        pushed_.push_back(frozen);
+    if (!frozen.pushed) {
+        frozen.pushed = true;
+        frozen.push.setValue(0, 0, 0);
+        pushed_.push_back(&frozen);
     }
-    frozen->push += impulse * sign;
+    frozen.push += impulse * sign;
 }
 
 void DebrisKeeper::WakePushed(float dt) {

@@ -41,6 +41,10 @@ private:
     };
 
     void QueueWake(PhysicsBody& body);
+    /// `Touching` for a frozen body and a live one; `sign` is 1 when `frozen` is the manifold's
+    /// first body, -1 when it is the second.
+    void TouchingFrozen(PhysicsBody& frozen, const PhysicsBody& live, const btPersistentManifold& manifold,
+                        btScalar sign);
     void WakePushed(float dt);
 
     PhysicsSystem& system_;

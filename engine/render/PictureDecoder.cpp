@@ -102,13 +102,13 @@ Result<std::shared_ptr<Texture2D>> DecodePicture(std::string_view bytes, Picture
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return R::Fail("the file is too large");
     // The decoder refuses an empty or oversized PNG only as "unknown image type": read the
     // size from the header (signature, chunk length, "IHDR", width, height) to say so.
-    if (IsPng(bytes) && bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
-        if (auto problem = SizeProblem(BigEndian32(bytes, 16), BigEndian32(bytes, 20), limits);
-            !problem.empty())
-            return R::Fail(std::move(problem));
-    }
-    if (IsPng(bytes))
+    if (IsPng(bytes)) {
+        if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR")
+            if (auto problem = SizeProblem(BigEndian32(bytes, 16), BigEndian32(bytes, 20), limits);
+                !problem.empty())
+                return R::Fail(std::move(problem));
         if (auto problem = ChunkProblem(bytes); !problem.empty()) return R::Fail(std::move(problem));
+    }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0;
