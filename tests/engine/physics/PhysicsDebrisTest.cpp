@@ -260,6 +260,36 @@ TEST_F(PhysicsDebrisTest, TheFreezingLeavesNothingHanging) {
              support->GetTransform().SetPositionAndRotation({-1.5f, 3.5f, 0.0f},
                                                             engine::Quaternion(1, 0, 0, 0));
          }},
+        {"a cube landing on a frozen heap does not stir it",
+         [&] {
+             // Two layers of 3 x 3 with small gaps, so that each cube rests on the one below.
+             std::vector<SceneObject*> heap;
+             for (int i = 0; i < 18; ++i)
+                 heap.push_back(
+                     cube({5.0f + (i % 3) * 1.05f, 0.5f + (i / 9) * 1.02f, -1.05f + ((i / 3) % 3) * 1.05f}));
+             StepSeconds(4.0f);
+             ASSERT_EQ(frozen(), 18) << physics.Stats().live;
+             std::vector<Vector3> before;
+             for (SceneObject* c : heap) before.push_back(Position(c));
+
+             // On one cube's middle, then across four: about 4.5 m/s at the landing.
+             for (const Vector3& at : {Vector3(6.05f, 3.5f, 0.0f), Vector3(5.55f, 3.5f, -0.5f)}) {
+                 SceneObject* lander = cube(at);
+                 for (int frame = 0; frame < 150; ++frame) {
+                     StepFrames();
+                     for (int i = 0; i < 9; ++i) {
+                         ASSERT_TRUE(Body(heap[i]).IsSleeping()) << "the layer below woke, frame " << frame;
+                     }
+                 }
+                 for (int i = 0; i < 18; ++i) {
+                     EXPECT_LT(glm::length(Position(heap[i]) - before[i]), 0.05f) << "cube " << i;
+                 }
+                 EXPECT_EQ(physics.Stats().live, 0) << "what the lander struck froze again";
+                 world->DestroyImmediate(lander);
+                 made.pop_back();
+                 StepFrames();
+             }
+         }},
         {"a cube below the kill plane is removed",
          [&] {
              SceneObject* lost = cube({30.0f, -5.0f, 0.0f});  // beside the floor
