@@ -26,6 +26,7 @@ void InternetConnectionChecker::BuildWaits() {
     }};
     untilPeriodicIdle_ = engine::Until{[this] { return !isPinging; }};
     untilImmediateIdle_ = engine::Until{[this] { return !ImmediateSweeping(); }};
+    sweepAddresses_.reserve(addresses.size());
 }
 
 void InternetConnectionChecker::Start() {
@@ -89,17 +90,19 @@ engine::Routine InternetConnectionChecker::ImmediateRoutine() {
 engine::Routine InternetConnectionChecker::Sweep() {
     // The list may have changed since the routine allocated its results.
     result.assign(addresses.size(), false);
-    const std::vector<std::string> sweep = addresses;
+    // The addresses as the sweep began, in a list kept from sweep to sweep (no two sweeps run at
+    // once), so that a sweep allocates nothing.
+    sweepAddresses_.assign(addresses.begin(), addresses.end());
     bool connected = false;
-    for (std::size_t i = 0; i < sweep.size(); ++i) {
-        co_await Pinging(sweep[i]);
+    for (std::size_t i = 0; i < sweepAddresses_.size(); ++i) {
+        co_await Pinging(sweepAddresses_[i]);
         const bool replied = CheckPingResult();
         if (i < result.size()) result[i] = replied;
         if (replied) {
             connected = true;
             break;
         }
-        if (i + 1 < sweep.size()) co_await engine::NextFrame{};
+        if (i + 1 < sweepAddresses_.size()) co_await engine::NextFrame{};
     }
     if (connected)
         HidePopup();

@@ -108,6 +108,7 @@ private:
         WaitsBuilt& operator=(const WaitsBuilt&) { return *this; }
     };
     WaitsBuilt waitsBuilt_;
+    std::vector<std::string> sweepAddresses_;
     bool immediateSweeping_ = false;
     /// Set while a sweep's own change of mode restarts the routine.
     bool restartFromSweep_ = false;

@@ -1,13 +1,81 @@
 #include "engine/core/Routine.h"
 
+#include <array>
 #include <exception>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define CUBESHOT_FRAME_POISON(frame, size) ASAN_POISON_MEMORY_REGION(frame, size)
+#define CUBESHOT_FRAME_UNPOISON(frame, size) ASAN_UNPOISON_MEMORY_REGION(frame, size)
+#else
+#define CUBESHOT_FRAME_POISON(frame, size) ((void)(frame), (void)(size))
+#define CUBESHOT_FRAME_UNPOISON(frame, size) ((void)(frame), (void)(size))
+#endif
+
 namespace engine {
+
+namespace {
+
+constexpr std::size_t kFrameGranule = 64;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are kept; larger ones are rare
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameGranule - 1) / kFrameGranule;
+}
+
+/// Spare frames of one thread, by size class. A frame freed on another thread than its own joins
+/// that thread's spares: classes depend on the size alone.
+struct SpareFrames {
+    std::array<std::vector<void*>, kFrameClasses> spare;
+    ~SpareFrames() {
+        gone = true;
+        for (std::size_t c = 0; c < spare.size(); ++c)
+            for (void* frame : spare[c]) {
+                CUBESHOT_FRAME_UNPOISON(frame, (c + 1) * kFrameGranule);
+                ::operator delete(frame);
+            }
+    }
+    // Set once the spares are destroyed at thread exit: later frames go straight back to the heap.
+    static thread_local bool gone;
+};
+
+thread_local bool SpareFrames::gone = false;
+thread_local SpareFrames gSpareFrames;
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c == 0 || c > kFrameClasses || SpareFrames::gone) return ::operator new(size);
+    const std::size_t bytes = c * kFrameGranule;
+    std::vector<void*>& spare = gSpareFrames.spare[c - 1];
+    if (spare.empty()) return ::operator new(bytes);
+    void* frame = spare.back();
+    spare.pop_back();
+    CUBESHOT_FRAME_UNPOISON(frame, bytes);
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c == 0 || c > kFrameClasses || SpareFrames::gone) {
+        ::operator delete(frame);
+        return;
+    }
+    try {
+        gSpareFrames.spare[c - 1].push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+        return;
+    }
+    CUBESHOT_FRAME_POISON(frame, c * kFrameGranule);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {

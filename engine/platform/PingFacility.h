@@ -31,6 +31,11 @@ protected:
         done_ = true;
         time_ = milliseconds < 0 ? 0 : milliseconds;
     }
+    void Restart(const std::string& ip) {
+        ip_ = ip;
+        done_ = false;
+        time_ = -1;
+    }
 
 private:
     std::string ip_;
@@ -52,6 +57,8 @@ public:
 
 protected:
     static void Complete(Ping& ping, int milliseconds) { ping.Complete(milliseconds); }
+    /// Makes a ping that nobody holds any more a new one to `address`.
+    static void Restart(Ping& ping, const std::string& address) { ping.Restart(address); }
 };
 
 /// How the host's ping facility behaves (the game's --network option).

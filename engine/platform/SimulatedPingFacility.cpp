@@ -11,7 +11,12 @@ constexpr int kMaxLatencyMs = 40;
 
 SimulatedPingFacility::SimulatedPingFacility(const Time& time, NetworkMode mode, std::uint32_t seed,
                                              Stretches stretches)
-    : time_(time), mode_(mode), random_(seed), stretches_(stretches) {}
+    : time_(time), mode_(mode), random_(seed), stretches_(stretches) {
+    // Made with the world, so that not even a game's first ping allocates: a checker sweeps
+    // with one ping at a time.
+    slots_.reserve(4);
+    slots_.push_back({std::make_shared<Ping>(std::string())});
+}
 
 bool SimulatedPingFacility::IsConnectedAt(double unscaledTime) {
     switch (mode_) {
@@ -36,24 +41,36 @@ bool SimulatedPingFacility::IsConnectedAt(double unscaledTime) {
 
 std::shared_ptr<Ping> SimulatedPingFacility::StartPing(const std::string& address) {
     ++pingCount_;
-    auto ping = std::make_shared<Ping>(address);
+    // Only this facility holds a slot's ping once its owner has dropped it.
+    auto slot = std::find_if(slots_.begin(), slots_.end(),
+                             [](const Slot& s) { return !s.inFlight && s.ping.use_count() == 1; });
+    if (slot == slots_.end()) {
+        slots_.push_back({std::make_shared<Ping>(address)});
+        slot = slots_.end() - 1;
+    } else {
+        Restart(*slot->ping, address);
+    }
     const double now = time_.unscaledTime();
     if (IsConnectedAt(now)) {
         const int milliseconds = random_.Range(kMinLatencyMs, kMaxLatencyMs + 1);
-        inFlight_.push_back({ping, now + milliseconds / 1000.0, milliseconds});
+        slot->replyAt = now + milliseconds / 1000.0;
+        slot->milliseconds = milliseconds;
+        slot->inFlight = true;
     }
-    return ping;
+    return slot->ping;
 }
 
 void SimulatedPingFacility::EndOfFrame() {
     const double now = time_.unscaledTime();
-    std::erase_if(inFlight_, [&](const InFlight& flight) {
-        const auto ping = flight.ping.lock();
-        if (!ping) return true;  // released before its reply
-        if (flight.replyAt > now) return false;
-        Complete(*ping, flight.milliseconds);
-        return true;
-    });
+    for (Slot& slot : slots_) {
+        if (!slot.inFlight) continue;
+        if (slot.ping.use_count() == 1) {
+            slot.inFlight = false;  // released before its reply
+        } else if (slot.replyAt <= now) {
+            Complete(*slot.ping, slot.milliseconds);
+            slot.inFlight = false;
+        }
+    }
 }
 
 }  // namespace engine

@@ -44,10 +44,13 @@ public:
     std::int64_t PingCount() const { return pingCount_; }
 
 private:
-    struct InFlight {
-        std::weak_ptr<Ping> ping;
+    /// A ping handed out, kept for reuse once its owner has dropped it: a checker pings every
+    /// few seconds for the whole game, and a steady game allocates nothing.
+    struct Slot {
+        std::shared_ptr<Ping> ping;
         double replyAt = 0.0;
         int milliseconds = 0;
+        bool inFlight = false;
     };
 
     const Time& time_;
@@ -56,7 +59,7 @@ private:
     Stretches stretches_;
     /// End times of the alternating stretches drawn so far: even indices end connected ones.
     std::vector<double> stretchEnds_;
-    std::vector<InFlight> inFlight_;
+    std::vector<Slot> slots_;
     std::int64_t pingCount_ = 0;
 };
 

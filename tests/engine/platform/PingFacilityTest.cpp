@@ -89,14 +89,25 @@ TEST(SimulatedPingFacilityTest, FlakyLosesWholeStretchesInAPatternItsSeedFixes) 
 TEST(SimulatedPingFacilityTest, APingReleasedBeforeItsReplyIsForgotten) {
     engine::Time time;
     SimulatedPingFacility facility(time, NetworkMode::Online, 1);
-    std::weak_ptr<engine::Ping> weak;
+    const engine::Ping* released = nullptr;
     {
         auto ping = facility.StartPing("192.0.2.1");
-        weak = ping;
+        released = ping.get();
     }
+    Frames(time, facility, 5);  // past its reply time
+    // The next ping takes its place (a game pings for hours) and starts afresh: the reply the
+    // released one was due never reaches it.
+    auto next = facility.StartPing("192.0.2.2");
+    EXPECT_EQ(next.get(), released);
+    EXPECT_FALSE(next->isDone());
+    EXPECT_EQ(next->time(), -1);
+    EXPECT_EQ(next->ip(), "192.0.2.2");
     Frames(time, facility, 5);
-    EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(facility.PingCount(), 1);
+    EXPECT_TRUE(next->isDone());
+    // One still held is never handed out again.
+    auto other = facility.StartPing("192.0.2.3");
+    EXPECT_NE(other.get(), next.get());
+    EXPECT_EQ(facility.PingCount(), 3);
 }
 
 // The real facility is exercised against loopback only.
