@@ -53,6 +53,8 @@ DestructionLevel::DestructionLevel(bool debrisHandling, int cubeHealth, Sculptur
     auto& physics = PhysicsSystem::Of(world);
     DebrisSettings debris = physics.debrisSettings();
     debris.enabled = debrisHandling;
+    // Plain Bullet is Bullet's solver too.
+    if (!debrisHandling) debris.ownSolver = false;
     physics.SetDebrisSettings(debris);
     options.holesRemoveBodies = false;  // the game's holes do it
     scene = BuildSculptureScene(world, options);

@@ -123,6 +123,8 @@ constexpr Tunable kTunables[] = {
     {"solverIterations", nullptr, nullptr, &engine::DebrisSettings::solverIterations},
     {"splitImpulse", nullptr, &engine::DebrisSettings::splitImpulse},
     {"leastSquaresResidual", &engine::DebrisSettings::leastSquaresResidual},
+    {"ownSolver", nullptr, &engine::DebrisSettings::ownSolver},
+    {"centralFrictionSpeed", &engine::DebrisSettings::centralFrictionSpeed},
 };
 
 struct Override {

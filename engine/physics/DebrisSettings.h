@@ -32,6 +32,12 @@ struct DebrisSettings {
     int solverIterations = 6;  ///< the usual game-engine default; Bullet's own 10 cost more per contact
     bool splitImpulse = true;  ///< penetration resolved apart from the velocities (no pop-out speed)
     float leastSquaresResidual = 0.0f;  ///< a solver pass may stop early below this residual (0: never)
+    /// The engine's contact solver (ContactSolver.h) instead of Bullet's: friction that holds a
+    /// heap at rest, and fewer rows for resting faces.
+    bool ownSolver = true;
+    /// Below this sliding speed (world units per second) a contact's friction is solved at the
+    /// centre of its points (see ContactSolver).
+    float centralFrictionSpeed = 0.03f;
 
     /// Below this height (world units, centre of the body) a dynamic body has left the world.
     /// Applies whether or not the rest of the handling is enabled.

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxBoxContact.h"
 #include "engine/physics/Bullet.h"
+#include "engine/physics/ContactSolver.h"
 #include "engine/physics/DebrisKeeper.h"
 #include "engine/physics/DeferredBroadphase.h"
 #include "engine/physics/PhysicsBody.h"
@@ -223,6 +224,7 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<DeferredBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      contactSolver_(std::make_unique<ContactSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())),
       filter_(std::make_unique<PairFilter>(layers_)),
@@ -299,6 +301,9 @@ void PhysicsSystem::ApplySolverSettings() {
     solver.m_numIterations = std::max(1, debris_.solverIterations);
     solver.m_splitImpulse = debris_.splitImpulse ? 1 : 0;
     solver.m_leastSquaresResidualThreshold = std::max(0.0f, debris_.leastSquaresResidual);
+    contactSolver_->centralFrictionSpeed = debris_.centralFrictionSpeed;
+    dynamics_->setConstraintSolver(debris_.ownSolver ? static_cast<btConstraintSolver*>(contactSolver_.get())
+                                                     : solver_.get());
 }
 
 void PhysicsSystem::SetDebrisSettings(const DebrisSettings& settings) {

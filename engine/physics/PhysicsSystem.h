@@ -25,6 +25,7 @@ class btSequentialImpulseConstraintSolver;
 namespace engine {
 
 class Collider;
+class ContactSolver;
 class DebrisKeeper;
 class PhysicsBody;
 class Rigidbody;
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<ContactSolver> contactSolver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<DebrisKeeper> keeper_;
