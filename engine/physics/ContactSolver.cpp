@@ -23,6 +23,23 @@ inline void Apply(const Row& row, Velocity& a, Velocity& b, btScalar impulse) {
     b.angular -= row.spinB * impulse;
 }
 
+/// One pass over a row that may only push: `accumulated` moves towards the impulse that gives the
+/// relative speed `target`, never below 0. Returns the change, squared, for the residual.
+inline btScalar SolvePushing(const Row& row, btScalar& accumulated, btScalar target, Velocity& a,
+                             Velocity& b) {
+    const btScalar impulse = std::max(accumulated + row.mass * (target - Speed(row, a, b)), btScalar(0));
+    const btScalar delta = impulse - accumulated;
+    accumulated = impulse;
+    Apply(row, a, b, delta);
+    return delta * delta;
+}
+
+/// The velocity of A against B at the points `armA` and `armB` from their centres.
+inline btVector3 Relative(const Velocity& a, const Velocity& b, const btVector3& armA,
+                          const btVector3& armB) {
+    return (a.linear + a.angular.cross(armA)) - (b.linear + b.angular.cross(armB));
+}
+
 bool IsZero(const btVector3& v) {
     return v.x() == 0 && v.y() == 0 && v.z() == 0;
 }
@@ -197,8 +214,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     const btVector3 normal = normalSum.length2() > SIMD_EPSILON ? normalSum.normalized() : btVector3(0, 1, 0);
     const btVector3 armA = centreA - originA;
     const btVector3 armB = centreB - originB;
-    const btVector3 relative = (velocityA.linear + velocityA.angular.cross(armA)) -
-                               (velocityB.linear + velocityB.angular.cross(armB));
+    const btVector3 relative = Relative(velocityA, velocityB, armA, armB);
     const btVector3 sliding = relative - normal * normal.dot(relative);
 
     if (sliding.length2() > centralFrictionSpeed * centralFrictionSpeed) {
@@ -210,10 +226,8 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
             const btVector3 pointArmB = point.getPositionWorldOnB() - originB;
             btVector3 along;
             btVector3 unused;
-            SlidingAxes(point.m_normalWorldOnB,
-                        (velocityA.linear + velocityA.angular.cross(pointArmA)) -
-                            (velocityB.linear + velocityB.angular.cross(pointArmB)),
-                        along, unused);
+            SlidingAxes(point.m_normalWorldOnB, Relative(velocityA, velocityB, pointArmA, pointArmB), along,
+                        unused);
             Friction friction;
             friction.a = a;
             friction.b = b;
@@ -284,21 +298,20 @@ void ContactSolver::WarmStart() {
 }
 
 btScalar ContactSolver::SolveNormal(Normal& normal) {
-    Velocity& a = velocities_[static_cast<std::size_t>(normal.a)];
-    Velocity& b = velocities_[static_cast<std::size_t>(normal.b)];
-    Row& row = normal.row;
-    const btScalar impulse =
-        std::max(row.impulse + row.mass * (normal.target - Speed(row, a, b)), btScalar(0));
-    const btScalar delta = impulse - row.impulse;
-    row.impulse = impulse;
-    Apply(row, a, b, delta);
-    return delta * delta;
+    return SolvePushing(normal.row, normal.row.impulse, normal.target,
+                        velocities_[static_cast<std::size_t>(normal.a)],
+                        velocities_[static_cast<std::size_t>(normal.b)]);
 }
 
-btScalar ContactSolver::SolveFriction(Friction& friction) {
+btScalar ContactSolver::Load(const Friction& friction) const {
     btScalar load = 0;
     for (int i = 0; i < friction.count; ++i)
         load += normals_[static_cast<std::size_t>(friction.normals + i)].row.impulse;
+    return load;
+}
+
+btScalar ContactSolver::SolveFriction(Friction& friction) {
+    const btScalar load = Load(friction);
     // As Bullet: an unloaded contact keeps the friction it started the step with.
     if (load <= 0) return 0;
     Velocity& a = velocities_[static_cast<std::size_t>(friction.a)];
@@ -341,15 +354,9 @@ btScalar ContactSolver::SolveFriction(Friction& friction) {
 
 btScalar ContactSolver::SolvePush(Normal& normal) {
     if (normal.pushTarget == 0) return 0;
-    Velocity& a = pushes_[static_cast<std::size_t>(normal.a)];
-    Velocity& b = pushes_[static_cast<std::size_t>(normal.b)];
-    const Row& row = normal.row;
-    const btScalar push =
-        std::max(normal.push + row.mass * (normal.pushTarget - Speed(row, a, b)), btScalar(0));
-    const btScalar delta = push - normal.push;
-    normal.push = push;
-    Apply(row, a, b, delta);
-    return delta * delta;
+    return SolvePushing(normal.row, normal.push, normal.pushTarget,
+                        pushes_[static_cast<std::size_t>(normal.a)],
+                        pushes_[static_cast<std::size_t>(normal.b)]);
 }
 
 void ContactSolver::Finish(const btContactSolverInfo& info) {
@@ -363,9 +370,7 @@ void ContactSolver::Finish(const btContactSolverInfo& info) {
             point.m_prevRHS = 0;
             continue;
         }
-        btScalar load = 0;
-        for (int i = 0; i < friction.count; ++i)
-            load += normals_[static_cast<std::size_t>(friction.normals + i)].row.impulse;
+        const btScalar load = Load(friction);
         const btVector3 force =
             friction.first.axis * friction.first.impulse + friction.second.axis * friction.second.impulse;
         for (int i = 0; i < friction.count; ++i) {

@@ -72,7 +72,7 @@ private:
         btScalar push = 0;
         btManifoldPoint* point = nullptr;
     };
-    /// The friction of one manifold at its centre, or of one point (`points` 0).
+    /// The friction of one manifold at its centre (`central`), or of one point.
     struct Friction {
         Row first;
         Row second;
@@ -91,6 +91,7 @@ private:
     Row MakeRow(int a, int b, const btVector3& axis, const btVector3& armA, const btVector3& armB) const;
     void WarmStart();
     btScalar SolveNormal(Normal& normal);
+    btScalar Load(const Friction& friction) const;  ///< the normal impulse of its points
     btScalar SolveFriction(Friction& friction);
     btScalar SolvePush(Normal& normal);
     void Finish(const btContactSolverInfo& info);
