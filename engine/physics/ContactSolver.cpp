@@ -7,41 +7,77 @@ namespace engine {
 
 namespace {
 
+using Lanes = ContactSolver::Lanes;
 using Row = ContactSolver::Row;
 using Velocity = ContactSolver::Velocity;
 
-const btVector3 kZero(0, 0, 0);
+static_assert(sizeof(btScalar) == sizeof(float), "the rows keep Bullet's scalars as floats");
 
-inline btScalar Speed(const Row& row, const Velocity& a, const Velocity& b) {
-    return row.axis.dot(a.linear - b.linear) + row.crossA.dot(a.angular) - row.crossB.dot(b.angular);
+const btVector3 kZero(0, 0, 0);
+constexpr Lanes kNone = {0, 0, 0, 0};
+
+inline Lanes ToLanes(const btVector3& v) {
+    return Lanes{v.x(), v.y(), v.z(), 0};
 }
 
-inline void Apply(const Row& row, Velocity& a, Velocity& b, btScalar impulse) {
-    a.linear += row.linearA * impulse;
-    a.angular += row.spinA * impulse;
-    b.linear -= row.linearB * impulse;
-    b.angular -= row.spinB * impulse;
+inline btVector3 ToVector(const Lanes& v) {
+    return btVector3(v[0], v[1], v[2]);
+}
+
+/// btVector3's dot product without its multiplications: the first three lanes, in its order.
+inline float Sum(const Lanes& v) {
+    return (v[0] + v[1]) + v[2];
+}
+
+inline btScalar Speed(const Row& row, const Velocity& a, const Velocity& b) {
+    return Sum(row.axis * (a.linear - b.linear)) + Sum(row.crossA * a.angular) - Sum(row.crossB * b.angular);
+}
+
+/// The two bodies of a row, as read and as written. The fixed body (index 0) reads as at rest and
+/// is written to a slot nothing reads (index 1): its velocity never changes, and rows against it
+/// then do not wait on each other's stores.
+struct Pair {
+    const Velocity* a;
+    const Velocity* b;
+    Velocity* toA;
+    Velocity* toB;
+};
+
+inline Pair Bodies(std::vector<Velocity>& velocities, const Row& row) {
+    Velocity* v = velocities.data();
+    return Pair{v + row.a, v + row.b, v + (row.a == 0 ? 1 : row.a), v + (row.b == 0 ? 1 : row.b)};
+}
+
+inline btScalar Speed(const Row& row, const Pair& pair) {
+    return Speed(row, *pair.a, *pair.b);
+}
+
+inline void Apply(const Row& row, const Pair& pair, btScalar impulse) {
+    pair.toA->linear = pair.a->linear + row.axis * pair.a->inverseMass * impulse;
+    pair.toA->angular = pair.a->angular + row.spinA * impulse;
+    pair.toB->linear = pair.b->linear - row.axis * pair.b->inverseMass * impulse;
+    pair.toB->angular = pair.b->angular - row.spinB * impulse;
 }
 
 /// One pass over a row that may only push: `accumulated` moves towards the impulse that gives the
 /// relative speed `target`, never below 0. Returns the change, squared, for the residual.
-inline btScalar SolvePushing(const Row& row, btScalar& accumulated, btScalar target, Velocity& a,
-                             Velocity& b) {
-    const btScalar impulse = std::max(accumulated + row.mass * (target - Speed(row, a, b)), btScalar(0));
+inline btScalar SolvePushing(const Row& row, float& accumulated, btScalar target, const Pair& pair) {
+    const btScalar impulse = std::max(accumulated + row.mass * (target - Speed(row, pair)), btScalar(0));
     const btScalar delta = impulse - accumulated;
     accumulated = impulse;
-    Apply(row, a, b, delta);
+    Apply(row, pair, delta);
     return delta * delta;
 }
 
 /// The velocity of A against B at the points `armA` and `armB` from their centres.
 inline btVector3 Relative(const Velocity& a, const Velocity& b, const btVector3& armA,
                           const btVector3& armB) {
-    return (a.linear + a.angular.cross(armA)) - (b.linear + b.angular.cross(armB));
+    return (ToVector(a.linear) + ToVector(a.angular).cross(armA)) -
+           (ToVector(b.linear) + ToVector(b.angular).cross(armB));
 }
 
-bool IsZero(const btVector3& v) {
-    return v.x() == 0 && v.y() == 0 && v.z() == 0;
+bool IsZero(const Lanes& v) {
+    return v[0] == 0 && v[1] == 0 && v[2] == 0;
 }
 
 /// The tangential part of `relative`, as a unit axis, or any axis of the plane when it is at rest.
@@ -84,11 +120,17 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     bodies_.clear();
     velocities_.clear();
     normals_.clear();
+    targets_.clear();
+    splits_.clear();
+    points_.clear();
     frictions_.clear();
+    frictionRows_.clear();
     touched_.clear();
-    // Index 0 is every static body: nothing moves it.
-    bodies_.push_back(Body{kZero, btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0), kZero, nullptr});
-    velocities_.push_back(Velocity{kZero, kZero});
+    // Index 0 is every static body: nothing moves it. Index 1 takes what the rows write to it.
+    for (int fixed = 0; fixed < 2; ++fixed) {
+        bodies_.push_back(Body{kZero, btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0), kZero, nullptr});
+        velocities_.push_back(Velocity{kNone, kNone, kNone});
+    }
     for (int i = 0; i < numBodies; ++i) BodyIndex(*bodies[i], info.m_timeStep);
     // Every row is set up from the velocities the step began with, as Bullet does, before the
     // impulses of the last step are applied again.
@@ -96,18 +138,29 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     WarmStart();
 
     const int iterations = std::max(1, info.m_numIterations);
+    const std::size_t rows = normals_.size();
     if (info.m_splitImpulse) {
-        pushes_.assign(velocities_.size(), Velocity{kZero, kZero});
+        pushes_.resize(velocities_.size());
+        for (std::size_t i = 0; i < velocities_.size(); ++i)
+            pushes_[i] = Velocity{kNone, kNone, velocities_[i].inverseMass};
         for (int iteration = 0; iteration < iterations; ++iteration) {
             btScalar residual = 0;
-            for (Normal& normal : normals_) residual += SolvePush(normal);
+            for (std::size_t i = 0; i < rows; ++i) {
+                Split& split = splits_[i];
+                if (split.target == 0) continue;
+                const Row& row = normals_[i];
+                residual += SolvePushing(row, split.impulse, split.target, Bodies(pushes_, row));
+            }
             if (residual <= info.m_leastSquaresResidualThreshold) break;
         }
     }
     for (int iteration = 0; iteration < iterations; ++iteration) {
         btScalar residual = 0;
-        for (Normal& normal : normals_) residual += SolveNormal(normal);
-        for (Friction& friction : frictions_) residual += SolveFriction(friction);
+        for (std::size_t i = 0; i < rows; ++i) {
+            Row& row = normals_[i];
+            residual += SolvePushing(row, row.impulse, targets_[i], Bodies(velocities_, row));
+        }
+        for (const Friction& friction : frictions_) residual += SolveFriction(friction);
         if (residual <= info.m_leastSquaresResidualThreshold) break;
     }
     Finish(info);
@@ -119,13 +172,14 @@ int ContactSolver::BodyIndex(btCollisionObject& object, btScalar dt) {
     btRigidBody* rigid = btRigidBody::upcast(&object);
     if (rigid == nullptr || (rigid->getInvMass() == 0 && !rigid->isKinematicObject())) return 0;
     Body body{kZero, btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0), kZero, nullptr};
-    Velocity velocity{rigid->getLinearVelocity(), rigid->getAngularVelocity()};
+    btVector3 linear = rigid->getLinearVelocity();
+    btVector3 angular = rigid->getAngularVelocity();
     if (rigid->getInvMass() != 0) {
         // This step's forces, as Bullet's solver takes them: the contacts see the velocity they give.
-        velocity.linear += rigid->getTotalForce() * (rigid->getInvMass() * dt);
-        velocity.angular += rigid->getInvInertiaTensorWorld() * rigid->getTotalTorque() * dt;
+        linear += rigid->getTotalForce() * (rigid->getInvMass() * dt);
+        angular += rigid->getInvInertiaTensorWorld() * rigid->getTotalTorque() * dt;
         if ((rigid->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0)
-            velocity.angular += rigid->computeGyroscopicImpulseImplicit_Body(dt);
+            angular += rigid->computeGyroscopicImpulseImplicit_Body(dt);
         body.inverseMass = rigid->getLinearFactor() * rigid->getInvMass();
         body.inverseInertia = rigid->getInvInertiaTensorWorld();
         body.angularFactor = rigid->getAngularFactor();
@@ -134,28 +188,31 @@ int ContactSolver::BodyIndex(btCollisionObject& object, btScalar dt) {
     // A kinematic body moves the others at its own velocity and takes nothing back.
     const int index = static_cast<int>(bodies_.size());
     bodies_.push_back(body);
-    velocities_.push_back(velocity);
+    velocities_.push_back(Velocity{ToLanes(linear), ToLanes(angular), ToLanes(body.inverseMass)});
     object.setCompanionId(index);
     touched_.push_back(&object);
     return index;
 }
 
-ContactSolver::Row ContactSolver::MakeRow(int a, int b, const btVector3& axis, const btVector3& armA,
-                                          const btVector3& armB) const {
+void ContactSolver::MakeRow(Row& row, int a, int b, const btVector3& axis, const btVector3& armA,
+                            const btVector3& armB) const {
     const Body& A = bodies_[static_cast<std::size_t>(a)];
     const Body& B = bodies_[static_cast<std::size_t>(b)];
-    Row row;
-    row.axis = axis;
-    row.crossA = armA.cross(axis);
-    row.crossB = armB.cross(axis);
-    row.linearA = axis * A.inverseMass;
-    row.linearB = axis * B.inverseMass;
-    row.spinA = (A.inverseInertia * row.crossA) * A.angularFactor;
-    row.spinB = (B.inverseInertia * row.crossB) * B.angularFactor;
-    const btScalar denominator =
-        axis.dot(row.linearA) + row.crossA.dot(row.spinA) + axis.dot(row.linearB) + row.crossB.dot(row.spinB);
+    const btVector3 crossA = armA.cross(axis);
+    const btVector3 crossB = armB.cross(axis);
+    const btVector3 spinA = (A.inverseInertia * crossA) * A.angularFactor;
+    const btVector3 spinB = (B.inverseInertia * crossB) * B.angularFactor;
+    const btScalar denominator = axis.dot(axis * A.inverseMass) + crossA.dot(spinA) +
+                                 axis.dot(axis * B.inverseMass) + crossB.dot(spinB);
+    row.axis = ToLanes(axis);
+    row.crossA = ToLanes(crossA);
+    row.crossB = ToLanes(crossB);
+    row.spinA = ToLanes(spinA);
+    row.spinB = ToLanes(spinB);
     row.mass = denominator > SIMD_EPSILON ? 1 / denominator : 0;
-    return row;
+    row.impulse = 0;
+    row.a = a;
+    row.b = b;
 }
 
 void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverInfo& info) {
@@ -187,14 +244,12 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         centreB += onB;
         normalSum += point.m_normalWorldOnB;
 
-        Normal normal;
-        normal.a = a;
-        normal.b = b;
-        normal.point = &point;
-        normal.row = MakeRow(a, b, point.m_normalWorldOnB, onA - originA, onB - originB);
-        const btScalar speed = Speed(normal.row, velocityA, velocityB);
+        Row& row = normals_.emplace_back();
+        MakeRow(row, a, b, point.m_normalWorldOnB, onA - originA, onB - originB);
+        const btScalar speed = Speed(row, velocityA, velocityB);
         const btScalar penetration = point.getDistance() + info.m_linearSlop;
         btScalar target = 0;
+        Split split;
         if (point.m_combinedRestitution > 0 && -speed > info.m_restitutionVelocityThreshold)
             target = point.m_combinedRestitution * -speed;
         if (penetration > 0)
@@ -202,10 +257,11 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         else if (!info.m_splitImpulse || penetration > info.m_splitImpulsePenetrationThreshold)
             target += -penetration * info.m_erp / dt;
         else
-            normal.pushTarget = -penetration * info.m_erp2 / dt;
-        normal.target = target;
-        normal.row.impulse = point.m_appliedImpulse * warm;
-        normals_.push_back(normal);
+            split.target = -penetration * info.m_erp2 / dt;
+        row.impulse = point.m_appliedImpulse * warm;
+        targets_.push_back(target);
+        splits_.push_back(split);
+        points_.push_back(&point);
     }
 
     const btScalar inverseCount = btScalar(1) / static_cast<btScalar>(count);
@@ -220,31 +276,28 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     if (sliding.length2() > centralFrictionSpeed * centralFrictionSpeed) {
         // Bullet's rows: one per point along its own sliding direction, warm-started along it.
         for (int i = 0; i < count; ++i) {
-            const Normal& loaded = normals_[static_cast<std::size_t>(first + i)];
-            const btManifoldPoint& point = *loaded.point;
+            const btManifoldPoint& point = *points_[static_cast<std::size_t>(first + i)];
             const btVector3 pointArmA = point.getPositionWorldOnA() - originA;
             const btVector3 pointArmB = point.getPositionWorldOnB() - originB;
             btVector3 along;
             btVector3 unused;
             SlidingAxes(point.m_normalWorldOnB, Relative(velocityA, velocityB, pointArmA, pointArmB), along,
                         unused);
-            Friction friction;
-            friction.a = a;
-            friction.b = b;
+            Friction& friction = frictions_.emplace_back();
+            friction.row = static_cast<int>(frictionRows_.size());
             friction.normals = first + i;
             friction.count = 1;
             friction.friction = point.m_combinedFriction;
-            friction.first = MakeRow(a, b, along, pointArmA, pointArmB);
+            Row& row = frictionRows_.emplace_back();
+            MakeRow(row, a, b, along, pointArmA, pointArmB);
             // As Bullet: last step's impulse along today's sliding direction, against the slide.
-            friction.first.impulse = point.m_appliedImpulseLateral1 * warm;
-            frictions_.push_back(friction);
+            row.impulse = point.m_appliedImpulseLateral1 * warm;
         }
         return;
     }
 
-    Friction friction;
-    friction.a = a;
-    friction.b = b;
+    Friction& friction = frictions_.emplace_back();
+    friction.row = static_cast<int>(frictionRows_.size());
     friction.normals = first;
     friction.count = count;
     friction.central = true;
@@ -261,135 +314,126 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     btVector3 along;
     btVector3 across;
     SlidingAxes(normal, relative, along, across);
-    friction.first = MakeRow(a, b, along, armA, armB);
-    friction.second = MakeRow(a, b, across, armA, armB);
+    frictionRows_.resize(frictionRows_.size() + 3);
+    Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
+    MakeRow(rows[0], a, b, along, armA, armB);
+    MakeRow(rows[1], a, b, across, armA, armB);
     // The twist turns the two bodies against each other about the normal and moves neither.
     const Body& A = bodies_[static_cast<std::size_t>(a)];
     const Body& B = bodies_[static_cast<std::size_t>(b)];
-    Row& turn = friction.twist;
-    turn.axis = kZero;
-    turn.linearA = kZero;
-    turn.linearB = kZero;
-    turn.crossA = normal;
-    turn.crossB = normal;
-    turn.spinA = (A.inverseInertia * normal) * A.angularFactor;
-    turn.spinB = (B.inverseInertia * normal) * B.angularFactor;
-    const btScalar denominator = normal.dot(turn.spinA) + normal.dot(turn.spinB);
+    Row& turn = rows[2];
+    const btVector3 spinA = (A.inverseInertia * normal) * A.angularFactor;
+    const btVector3 spinB = (B.inverseInertia * normal) * B.angularFactor;
+    turn.axis = kNone;
+    turn.crossA = ToLanes(normal);
+    turn.crossB = ToLanes(normal);
+    turn.spinA = ToLanes(spinA);
+    turn.spinB = ToLanes(spinB);
+    const btScalar denominator = normal.dot(spinA) + normal.dot(spinB);
     turn.mass = denominator > SIMD_EPSILON ? 1 / denominator : 0;
-    friction.first.impulse = carried.dot(along) * warm;
-    friction.second.impulse = carried.dot(across) * warm;
+    turn.a = a;
+    turn.b = b;
+    rows[0].impulse = carried.dot(along) * warm;
+    rows[1].impulse = carried.dot(across) * warm;
     turn.impulse = count > 1 ? twist * warm : 0;
-    frictions_.push_back(friction);
 }
 
 void ContactSolver::WarmStart() {
-    for (const Normal& normal : normals_)
-        if (normal.row.impulse != 0)
-            Apply(normal.row, velocities_[static_cast<std::size_t>(normal.a)],
-                  velocities_[static_cast<std::size_t>(normal.b)], normal.row.impulse);
+    for (const Row& row : normals_)
+        if (row.impulse != 0) Apply(row, Bodies(velocities_, row), row.impulse);
     for (const Friction& friction : frictions_) {
-        Velocity& a = velocities_[static_cast<std::size_t>(friction.a)];
-        Velocity& b = velocities_[static_cast<std::size_t>(friction.b)];
-        if (friction.first.impulse != 0) Apply(friction.first, a, b, friction.first.impulse);
+        const Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
+        const Pair pair = Bodies(velocities_, rows[0]);
+        if (rows[0].impulse != 0) Apply(rows[0], pair, rows[0].impulse);
         if (!friction.central) continue;
-        if (friction.second.impulse != 0) Apply(friction.second, a, b, friction.second.impulse);
-        if (friction.twist.impulse != 0) Apply(friction.twist, a, b, friction.twist.impulse);
+        if (rows[1].impulse != 0) Apply(rows[1], pair, rows[1].impulse);
+        if (rows[2].impulse != 0) Apply(rows[2], pair, rows[2].impulse);
     }
-}
-
-btScalar ContactSolver::SolveNormal(Normal& normal) {
-    return SolvePushing(normal.row, normal.row.impulse, normal.target,
-                        velocities_[static_cast<std::size_t>(normal.a)],
-                        velocities_[static_cast<std::size_t>(normal.b)]);
 }
 
 btScalar ContactSolver::Load(const Friction& friction) const {
     btScalar load = 0;
     for (int i = 0; i < friction.count; ++i)
-        load += normals_[static_cast<std::size_t>(friction.normals + i)].row.impulse;
+        load += normals_[static_cast<std::size_t>(friction.normals + i)].impulse;
     return load;
 }
 
-btScalar ContactSolver::SolveFriction(Friction& friction) {
+btScalar ContactSolver::SolveFriction(const Friction& friction) {
     const btScalar load = Load(friction);
     // As Bullet: an unloaded contact keeps the friction it started the step with.
     if (load <= 0) return 0;
-    Velocity& a = velocities_[static_cast<std::size_t>(friction.a)];
-    Velocity& b = velocities_[static_cast<std::size_t>(friction.b)];
+    Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
+    Row& along = rows[0];
+    const Pair pair = Bodies(velocities_, along);
     const btScalar limit = friction.friction * load;
-    btScalar first = friction.first.impulse - friction.first.mass * Speed(friction.first, a, b);
+    btScalar first = along.impulse - along.mass * Speed(along, pair);
     if (!friction.central) {
         first = std::clamp(first, -limit, limit);
-        const btScalar delta = first - friction.first.impulse;
-        friction.first.impulse = first;
-        Apply(friction.first, a, b, delta);
+        const btScalar delta = first - along.impulse;
+        along.impulse = first;
+        Apply(along, pair, delta);
         return delta * delta;
     }
     // The two directions share one circle of friction; the twist has its own lever.
-    btScalar second = friction.second.impulse - friction.second.mass * Speed(friction.second, a, b);
+    Row& across = rows[1];
+    btScalar second = across.impulse - across.mass * Speed(across, pair);
     const btScalar length2 = first * first + second * second;
     if (length2 > limit * limit) {
         const btScalar scale = limit / std::sqrt(length2);
         first *= scale;
         second *= scale;
     }
-    const btScalar deltaFirst = first - friction.first.impulse;
-    const btScalar deltaSecond = second - friction.second.impulse;
-    friction.first.impulse = first;
-    friction.second.impulse = second;
-    Apply(friction.first, a, b, deltaFirst);
-    Apply(friction.second, a, b, deltaSecond);
+    const btScalar deltaFirst = first - along.impulse;
+    const btScalar deltaSecond = second - across.impulse;
+    along.impulse = first;
+    across.impulse = second;
+    Apply(along, pair, deltaFirst);
+    Apply(across, pair, deltaSecond);
     btScalar deltaTwist = 0;
     if (friction.count > 1) {
+        Row& turn = rows[2];
         const btScalar twistLimit = limit * friction.radius;
         const btScalar twist =
-            std::clamp(friction.twist.impulse - friction.twist.mass * Speed(friction.twist, a, b),
-                       -twistLimit, twistLimit);
-        deltaTwist = twist - friction.twist.impulse;
-        friction.twist.impulse = twist;
-        Apply(friction.twist, a, b, deltaTwist);
+            std::clamp(turn.impulse - turn.mass * Speed(turn, pair), -twistLimit, twistLimit);
+        deltaTwist = twist - turn.impulse;
+        turn.impulse = twist;
+        Apply(turn, pair, deltaTwist);
     }
     return deltaFirst * deltaFirst + deltaSecond * deltaSecond + deltaTwist * deltaTwist;
 }
 
-btScalar ContactSolver::SolvePush(Normal& normal) {
-    if (normal.pushTarget == 0) return 0;
-    return SolvePushing(normal.row, normal.push, normal.pushTarget,
-                        pushes_[static_cast<std::size_t>(normal.a)],
-                        pushes_[static_cast<std::size_t>(normal.b)]);
-}
-
 void ContactSolver::Finish(const btContactSolverInfo& info) {
-    for (const Normal& normal : normals_) normal.point->m_appliedImpulse = normal.row.impulse;
+    for (std::size_t i = 0; i < normals_.size(); ++i) points_[i]->m_appliedImpulse = normals_[i].impulse;
     for (const Friction& friction : frictions_) {
+        const Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
         if (!friction.central) {
-            btManifoldPoint& point = *normals_[static_cast<std::size_t>(friction.normals)].point;
-            point.m_lateralFrictionDir1 = friction.first.axis;
-            point.m_appliedImpulseLateral1 = friction.first.impulse;
+            btManifoldPoint& point = *points_[static_cast<std::size_t>(friction.normals)];
+            point.m_lateralFrictionDir1 = ToVector(rows[0].axis);
+            point.m_appliedImpulseLateral1 = rows[0].impulse;
             point.m_appliedImpulseLateral2 = 0;
             point.m_prevRHS = 0;
             continue;
         }
         const btScalar load = Load(friction);
         const btVector3 force =
-            friction.first.axis * friction.first.impulse + friction.second.axis * friction.second.impulse;
+            ToVector(rows[0].axis) * rows[0].impulse + ToVector(rows[1].axis) * rows[1].impulse;
         for (int i = 0; i < friction.count; ++i) {
-            const Normal& normal = normals_[static_cast<std::size_t>(friction.normals + i)];
-            const btScalar share =
-                load > 0 ? normal.row.impulse / load : btScalar(1) / static_cast<btScalar>(friction.count);
-            Keep(*normal.point, force * share);
-            normal.point->m_prevRHS = friction.twist.impulse * share;
+            const std::size_t index = static_cast<std::size_t>(friction.normals + i);
+            const btScalar share = load > 0 ? normals_[index].impulse / load
+                                            : btScalar(1) / static_cast<btScalar>(friction.count);
+            Keep(*points_[index], force * share);
+            points_[index]->m_prevRHS = rows[2].impulse * share;
         }
     }
-    for (std::size_t i = 1; i < bodies_.size(); ++i) {
+    for (std::size_t i = 2; i < bodies_.size(); ++i) {
         btRigidBody* rigid = bodies_[i].rigid;
         if (rigid == nullptr) continue;
-        rigid->setLinearVelocity(velocities_[i].linear);
-        rigid->setAngularVelocity(velocities_[i].angular);
+        rigid->setLinearVelocity(ToVector(velocities_[i].linear));
+        rigid->setAngularVelocity(ToVector(velocities_[i].angular));
         if (info.m_splitImpulse && (!IsZero(pushes_[i].linear) || !IsZero(pushes_[i].angular))) {
             btTransform moved;
-            btTransformUtil::integrateTransform(rigid->getWorldTransform(), pushes_[i].linear,
-                                                pushes_[i].angular * info.m_splitImpulseTurnErp,
+            btTransformUtil::integrateTransform(rigid->getWorldTransform(), ToVector(pushes_[i].linear),
+                                                ToVector(pushes_[i].angular) * info.m_splitImpulseTurnErp,
                                                 info.m_timeStep, moved);
             rigid->setWorldTransform(moved);
         }

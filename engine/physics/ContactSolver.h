@@ -36,71 +36,73 @@ public:
     /// solved there (0: Bullet's rows for every manifold that slides at all).
     float centralFrictionSpeed = 0.03f;
 
-    /// The velocities a row acts on, kept apart from the rest of a body so that the iterations
-    /// touch as little memory as they can.
+    /// Three components and a fourth kept at 0, in one SIMD register. Only the first three are
+    /// summed, in the order btVector3's dot product sums them, so the arithmetic is Bullet's.
+    using Lanes = float __attribute__((vector_size(16)));
+
+    /// What a row acts on of one body, kept apart from the rest of it so that the iterations touch
+    /// as little memory as they can.
     struct Velocity {
-        btVector3 linear;
-        btVector3 angular;
+        Lanes linear;
+        Lanes angular;
+        Lanes inverseMass;  ///< per axis: the inverse mass times the linear factor
     };
-    /// One row along `axis`: its Jacobian, what a unit impulse along it does to each body, its
-    /// effective mass and the impulse accumulated.
+    /// One row along `axis` between bodies `a` and `b`: its Jacobian, what a unit impulse along it
+    /// turns each body by, its effective mass and the impulse accumulated.
     struct Row {
-        btVector3 axis;
-        btVector3 crossA;   ///< A's arm x axis
-        btVector3 crossB;   ///< B's arm x axis
-        btVector3 linearA;  ///< axis times A's inverse mass (per axis)
-        btVector3 linearB;
-        btVector3 spinA;  ///< A's inverse inertia times crossA, times its angular factor
-        btVector3 spinB;
-        btScalar mass = 0;
-        btScalar impulse = 0;
+        Lanes axis;
+        Lanes crossA;  ///< A's arm x axis
+        Lanes crossB;  ///< B's arm x axis
+        Lanes spinA;   ///< A's inverse inertia times crossA, times its angular factor
+        Lanes spinB;
+        float mass = 0;
+        float impulse = 0;
+        int a = 0;
+        int b = 0;
     };
 
 private:
     struct Body {
-        btVector3 inverseMass;  ///< per axis: the inverse mass times the linear factor
+        btVector3 inverseMass;
         btMatrix3x3 inverseInertia;
         btVector3 angularFactor;
         btRigidBody* rigid = nullptr;  ///< null for the fixed body and for kinematic ones
     };
-    struct Normal {
-        Row row;
-        int a = 0;
-        int b = 0;
-        btScalar target = 0;      ///< the relative normal speed the row aims at
-        btScalar pushTarget = 0;  ///< the split impulse's separation speed (0: none)
-        btScalar push = 0;
-        btManifoldPoint* point = nullptr;
+    /// The split impulse of one normal row.
+    struct Split {
+        float target = 0;  ///< the separation speed it aims at (0: none)
+        float impulse = 0;
     };
-    /// The friction of one manifold at its centre (`central`), or of one point.
+    /// The friction of one manifold at its centre (`central`: rows `row` to `row + 2`, the third
+    /// the twist), or of one point (row `row` only).
     struct Friction {
-        Row first;
-        Row second;
-        Row twist;  ///< angular only: both crosses are the normal
-        int a = 0;
-        int b = 0;
+        int row = 0;
         int normals = 0;  ///< the first of its normal rows
         int count = 0;    ///< how many normal rows load it
         bool central = false;
-        btScalar friction = 0;
-        btScalar radius = 0;  ///< mean distance of the points from their centre: the twist's lever
+        float friction = 0;
+        float radius = 0;  ///< mean distance of the points from their centre: the twist's lever
     };
 
     int BodyIndex(btCollisionObject& object, btScalar dt);
     void Setup(btPersistentManifold& manifold, const btContactSolverInfo& info);
-    Row MakeRow(int a, int b, const btVector3& axis, const btVector3& armA, const btVector3& armB) const;
+    void MakeRow(Row& row, int a, int b, const btVector3& axis, const btVector3& armA,
+                 const btVector3& armB) const;
     void WarmStart();
-    btScalar SolveNormal(Normal& normal);
     btScalar Load(const Friction& friction) const;  ///< the normal impulse of its points
-    btScalar SolveFriction(Friction& friction);
-    btScalar SolvePush(Normal& normal);
+    btScalar SolveFriction(const Friction& friction);
     void Finish(const btContactSolverInfo& info);
 
     std::vector<Body> bodies_;
     std::vector<Velocity> velocities_;
     std::vector<Velocity> pushes_;  ///< the split impulse's pseudo-velocities
-    std::vector<Normal> normals_;
+    // One entry per contact point in each of the next four.
+    std::vector<Row> normals_;
+    std::vector<float> targets_;  ///< the relative normal speed each normal row aims at
+    std::vector<Split> splits_;
+    std::vector<btManifoldPoint*> points_;
     std::vector<Friction> frictions_;
+    std::vector<Row> frictionRows_;
     std::vector<btCollisionObject*> touched_;  ///< companion ids to clear
     btSequentialImpulseConstraintSolver joints_;
 };
