@@ -1,7 +1,10 @@
 #include "engine/physics/ContactSolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -17,11 +20,22 @@ const btVector3 kZero(0, 0, 0);
 constexpr Lanes kNone = {0, 0, 0, 0};
 
 inline Lanes ToLanes(const btVector3& v) {
-    return Lanes{v.x(), v.y(), v.z(), 0};
+    static_assert(sizeof(btVector3) == sizeof(Lanes));
+    using Bits = std::int32_t __attribute__((vector_size(16)));
+    constexpr Bits kFirstThree = {-1, -1, -1, 0};
+    Lanes lanes;
+    std::memcpy(&lanes, &v, sizeof lanes);
+    return std::bit_cast<Lanes>(std::bit_cast<Bits>(lanes) & kFirstThree);
 }
 
 inline btVector3 ToVector(const Lanes& v) {
     return btVector3(v[0], v[1], v[2]);
+}
+
+/// btVector3's cross product, lane by lane.
+inline Lanes Cross(const Lanes& a, const Lanes& b) {
+    return __builtin_shufflevector(a, a, 1, 2, 0, 3) * __builtin_shufflevector(b, b, 2, 0, 1, 3) -
+           __builtin_shufflevector(a, a, 2, 0, 1, 3) * __builtin_shufflevector(b, b, 1, 2, 0, 3);
 }
 
 /// btVector3's dot product without its multiplications: the first three lanes, in its order.
@@ -70,10 +84,13 @@ inline btScalar SolvePushing(const Row& row, float& accumulated, btScalar target
 }
 
 /// The velocity of A against B at the points `armA` and `armB` from their centres.
-inline btVector3 Relative(const Velocity& a, const Velocity& b, const btVector3& armA,
-                          const btVector3& armB) {
-    return (ToVector(a.linear) + ToVector(a.angular).cross(armA)) -
-           (ToVector(b.linear) + ToVector(b.angular).cross(armB));
+inline btVector3 Relative(const Velocity& a, const Velocity& b, const Lanes& armA, const Lanes& armB) {
+    return ToVector((a.linear + Cross(a.angular, armA)) - (b.linear + Cross(b.angular, armB)));
+}
+
+void Prefetch(const void* object, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
 }
 
 bool IsZero(const Lanes& v) {
@@ -128,13 +145,21 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     touched_.clear();
     // Index 0 is every static body: nothing moves it. Index 1 takes what the rows write to it.
     for (int fixed = 0; fixed < 2; ++fixed) {
-        bodies_.push_back(Body{kZero, btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0), kZero, nullptr});
+        bodies_.push_back(Body{});
         velocities_.push_back(Velocity{kNone, kNone, kNone});
     }
     for (int i = 0; i < numBodies; ++i) BodyIndex(*bodies[i], info.m_timeStep);
     // Every row is set up from the velocities the step began with, as Bullet does, before the
     // impulses of the last step are applied again.
-    for (int i = 0; i < numManifolds; ++i) Setup(*manifolds[i], info);
+    for (int i = 0; i < numManifolds; ++i) {
+        // The manifolds are scattered over Bullet's pool: fetch a few ahead, and their bodies.
+        if (i + 8 < numManifolds) Prefetch(manifolds[i + 8], sizeof(btPersistentManifold));
+        if (i + 4 < numManifolds) {
+            Prefetch(manifolds[i + 4]->getBody0(), sizeof(btCollisionObject));
+            Prefetch(manifolds[i + 4]->getBody1(), sizeof(btCollisionObject));
+        }
+        Setup(*manifolds[i], info);
+    }
     WarmStart();
 
     const int iterations = std::max(1, info.m_numIterations);
@@ -171,7 +196,7 @@ int ContactSolver::BodyIndex(btCollisionObject& object, btScalar dt) {
     if (object.getCompanionId() >= 0) return object.getCompanionId();
     btRigidBody* rigid = btRigidBody::upcast(&object);
     if (rigid == nullptr || (rigid->getInvMass() == 0 && !rigid->isKinematicObject())) return 0;
-    Body body{kZero, btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0), kZero, nullptr};
+    Body body;
     btVector3 linear = rigid->getLinearVelocity();
     btVector3 angular = rigid->getAngularVelocity();
     if (rigid->getInvMass() != 0) {
@@ -180,39 +205,44 @@ int ContactSolver::BodyIndex(btCollisionObject& object, btScalar dt) {
         angular += rigid->getInvInertiaTensorWorld() * rigid->getTotalTorque() * dt;
         if ((rigid->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0)
             angular += rigid->computeGyroscopicImpulseImplicit_Body(dt);
-        body.inverseMass = rigid->getLinearFactor() * rigid->getInvMass();
-        body.inverseInertia = rigid->getInvInertiaTensorWorld();
-        body.angularFactor = rigid->getAngularFactor();
+        body.inverseMass = ToLanes(rigid->getLinearFactor() * rigid->getInvMass());
+        for (int column = 0; column < 3; ++column)
+            body.inverseInertia[static_cast<std::size_t>(column)] =
+                ToLanes(rigid->getInvInertiaTensorWorld().getColumn(column));
+        body.angularFactor = ToLanes(rigid->getAngularFactor());
         body.rigid = rigid;
     }
     // A kinematic body moves the others at its own velocity and takes nothing back.
     const int index = static_cast<int>(bodies_.size());
     bodies_.push_back(body);
-    velocities_.push_back(Velocity{ToLanes(linear), ToLanes(angular), ToLanes(body.inverseMass)});
+    velocities_.push_back(Velocity{ToLanes(linear), ToLanes(angular), body.inverseMass});
     object.setCompanionId(index);
     touched_.push_back(&object);
     return index;
 }
 
-void ContactSolver::MakeRow(Row& row, int a, int b, const btVector3& axis, const btVector3& armA,
-                            const btVector3& armB) const {
+ContactSolver::Lanes ContactSolver::Body::Turn(const Lanes& v) const {
+    // btMatrix3x3's product with a vector, a row's dot product in each lane, then the factor.
+    return (inverseInertia[0] * v[0] + inverseInertia[1] * v[1] + inverseInertia[2] * v[2]) * angularFactor;
+}
+
+ContactSolver::Row ContactSolver::MakeRow(int a, int b, const Lanes& axis, const Lanes& armA,
+                                          const Lanes& armB) const {
     const Body& A = bodies_[static_cast<std::size_t>(a)];
     const Body& B = bodies_[static_cast<std::size_t>(b)];
-    const btVector3 crossA = armA.cross(axis);
-    const btVector3 crossB = armB.cross(axis);
-    const btVector3 spinA = (A.inverseInertia * crossA) * A.angularFactor;
-    const btVector3 spinB = (B.inverseInertia * crossB) * B.angularFactor;
-    const btScalar denominator = axis.dot(axis * A.inverseMass) + crossA.dot(spinA) +
-                                 axis.dot(axis * B.inverseMass) + crossB.dot(spinB);
-    row.axis = ToLanes(axis);
-    row.crossA = ToLanes(crossA);
-    row.crossB = ToLanes(crossB);
-    row.spinA = ToLanes(spinA);
-    row.spinB = ToLanes(spinB);
+    Row row;
+    row.axis = axis;
+    row.crossA = Cross(armA, axis);
+    row.crossB = Cross(armB, axis);
+    row.spinA = A.Turn(row.crossA);
+    row.spinB = B.Turn(row.crossB);
+    const btScalar denominator = Sum(axis * (axis * A.inverseMass)) + Sum(row.crossA * row.spinA) +
+                                 Sum(axis * (axis * B.inverseMass)) + Sum(row.crossB * row.spinB);
     row.mass = denominator > SIMD_EPSILON ? 1 / denominator : 0;
     row.impulse = 0;
     row.a = a;
     row.b = b;
+    return row;
 }
 
 void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverInfo& info) {
@@ -227,8 +257,8 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         return;
     const Velocity& velocityA = velocities_[static_cast<std::size_t>(a)];
     const Velocity& velocityB = velocities_[static_cast<std::size_t>(b)];
-    const btVector3& originA = objectA->getWorldTransform().getOrigin();
-    const btVector3& originB = objectB->getWorldTransform().getOrigin();
+    const Lanes originA = ToLanes(objectA->getWorldTransform().getOrigin());
+    const Lanes originB = ToLanes(objectB->getWorldTransform().getOrigin());
     const btScalar dt = info.m_timeStep;
     const btScalar warm = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? info.m_warmstartingFactor : 0;
     const int first = static_cast<int>(normals_.size());
@@ -244,8 +274,8 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         centreB += onB;
         normalSum += point.m_normalWorldOnB;
 
-        Row& row = normals_.emplace_back();
-        MakeRow(row, a, b, point.m_normalWorldOnB, onA - originA, onB - originB);
+        Row& row = normals_.emplace_back(
+            MakeRow(a, b, ToLanes(point.m_normalWorldOnB), ToLanes(onA) - originA, ToLanes(onB) - originB));
         const btScalar speed = Speed(row, velocityA, velocityB);
         const btScalar penetration = point.getDistance() + info.m_linearSlop;
         btScalar target = 0;
@@ -268,8 +298,8 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     centreA *= inverseCount;
     centreB *= inverseCount;
     const btVector3 normal = normalSum.length2() > SIMD_EPSILON ? normalSum.normalized() : btVector3(0, 1, 0);
-    const btVector3 armA = centreA - originA;
-    const btVector3 armB = centreB - originB;
+    const Lanes armA = ToLanes(centreA) - originA;
+    const Lanes armB = ToLanes(centreB) - originB;
     const btVector3 relative = Relative(velocityA, velocityB, armA, armB);
     const btVector3 sliding = relative - normal * normal.dot(relative);
 
@@ -277,8 +307,8 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         // Bullet's rows: one per point along its own sliding direction, warm-started along it.
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& point = *points_[static_cast<std::size_t>(first + i)];
-            const btVector3 pointArmA = point.getPositionWorldOnA() - originA;
-            const btVector3 pointArmB = point.getPositionWorldOnB() - originB;
+            const Lanes pointArmA = ToLanes(point.getPositionWorldOnA()) - originA;
+            const Lanes pointArmB = ToLanes(point.getPositionWorldOnB()) - originB;
             btVector3 along;
             btVector3 unused;
             SlidingAxes(point.m_normalWorldOnB, Relative(velocityA, velocityB, pointArmA, pointArmB), along,
@@ -288,8 +318,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
             friction.normals = first + i;
             friction.count = 1;
             friction.friction = point.m_combinedFriction;
-            Row& row = frictionRows_.emplace_back();
-            MakeRow(row, a, b, along, pointArmA, pointArmB);
+            Row& row = frictionRows_.emplace_back(MakeRow(a, b, ToLanes(along), pointArmA, pointArmB));
             // As Bullet: last step's impulse along today's sliding direction, against the slide.
             row.impulse = point.m_appliedImpulseLateral1 * warm;
         }
@@ -314,28 +343,24 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     btVector3 along;
     btVector3 across;
     SlidingAxes(normal, relative, along, across);
-    frictionRows_.resize(frictionRows_.size() + 3);
-    Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
-    MakeRow(rows[0], a, b, along, armA, armB);
-    MakeRow(rows[1], a, b, across, armA, armB);
+    frictionRows_.push_back(MakeRow(a, b, ToLanes(along), armA, armB));
+    frictionRows_.back().impulse = carried.dot(along) * warm;
+    frictionRows_.push_back(MakeRow(a, b, ToLanes(across), armA, armB));
+    frictionRows_.back().impulse = carried.dot(across) * warm;
     // The twist turns the two bodies against each other about the normal and moves neither.
-    const Body& A = bodies_[static_cast<std::size_t>(a)];
-    const Body& B = bodies_[static_cast<std::size_t>(b)];
-    Row& turn = rows[2];
-    const btVector3 spinA = (A.inverseInertia * normal) * A.angularFactor;
-    const btVector3 spinB = (B.inverseInertia * normal) * B.angularFactor;
+    const Lanes axis = ToLanes(normal);
+    Row turn;
     turn.axis = kNone;
-    turn.crossA = ToLanes(normal);
-    turn.crossB = ToLanes(normal);
-    turn.spinA = ToLanes(spinA);
-    turn.spinB = ToLanes(spinB);
-    const btScalar denominator = normal.dot(spinA) + normal.dot(spinB);
+    turn.crossA = axis;
+    turn.crossB = axis;
+    turn.spinA = bodies_[static_cast<std::size_t>(a)].Turn(axis);
+    turn.spinB = bodies_[static_cast<std::size_t>(b)].Turn(axis);
+    const btScalar denominator = Sum(axis * turn.spinA) + Sum(axis * turn.spinB);
     turn.mass = denominator > SIMD_EPSILON ? 1 / denominator : 0;
+    turn.impulse = count > 1 ? twist * warm : 0;
     turn.a = a;
     turn.b = b;
-    rows[0].impulse = carried.dot(along) * warm;
-    rows[1].impulse = carried.dot(across) * warm;
-    turn.impulse = count > 1 ? twist * warm : 0;
+    frictionRows_.push_back(turn);
 }
 
 void ContactSolver::WarmStart() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/physics/Bullet.h"
@@ -63,10 +64,13 @@ public:
 
 private:
     struct Body {
-        btVector3 inverseMass;
-        btMatrix3x3 inverseInertia;
-        btVector3 angularFactor;
+        Lanes inverseMass = {0, 0, 0, 0};       ///< per axis: the inverse mass times the linear factor
+        std::array<Lanes, 3> inverseInertia{};  ///< in the world, by column
+        Lanes angularFactor = {0, 0, 0, 0};
         btRigidBody* rigid = nullptr;  ///< null for the fixed body and for kinematic ones
+
+        /// What an angular impulse `v` turns the body by.
+        Lanes Turn(const Lanes& v) const;
     };
     /// The split impulse of one normal row.
     struct Split {
@@ -86,8 +90,7 @@ private:
 
     int BodyIndex(btCollisionObject& object, btScalar dt);
     void Setup(btPersistentManifold& manifold, const btContactSolverInfo& info);
-    void MakeRow(Row& row, int a, int b, const btVector3& axis, const btVector3& armA,
-                 const btVector3& armB) const;
+    Row MakeRow(int a, int b, const Lanes& axis, const Lanes& armA, const Lanes& armB) const;
     void WarmStart();
     btScalar Load(const Friction& friction) const;  ///< the normal impulse of its points
     btScalar SolveFriction(const Friction& friction);
