@@ -93,6 +93,13 @@ void Prefetch(const void* object, std::size_t size) {
     for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
 }
 
+/// `items` sized for `count` to be written in any order, growing as push_back would.
+template <typename T>
+void Size(std::vector<T>& items, std::size_t count) {
+    if (items.capacity() < count) items.reserve(std::max(count, 2 * items.capacity()));
+    items.resize(count);
+}
+
 bool IsZero(const Lanes& v) {
     return v[0] == 0 && v[1] == 0 && v[2] == 0;
 }
@@ -136,10 +143,6 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                   info, debugDrawer, dispatcher);
     bodies_.clear();
     velocities_.clear();
-    normals_.clear();
-    targets_.clear();
-    splits_.clear();
-    points_.clear();
     frictions_.clear();
     frictionRows_.clear();
     touched_.clear();
@@ -149,15 +152,12 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
         velocities_.push_back(Velocity{kNone, kNone, kNone});
     }
     for (int i = 0; i < numBodies; ++i) BodyIndex(*bodies[i], info.m_timeStep);
+    Schedule(manifolds, numManifolds, info.m_timeStep);
     // Every row is set up from the velocities the step began with, as Bullet does, before the
     // impulses of the last step are applied again.
     for (int i = 0; i < numManifolds; ++i) {
-        // The manifolds are scattered over Bullet's pool: fetch a few ahead, and their bodies.
-        if (i + 8 < numManifolds) Prefetch(manifolds[i + 8], sizeof(btPersistentManifold));
-        if (i + 4 < numManifolds) {
-            Prefetch(manifolds[i + 4]->getBody0(), sizeof(btCollisionObject));
-            Prefetch(manifolds[i + 4]->getBody1(), sizeof(btCollisionObject));
-        }
+        // The manifolds are scattered over Bullet's pool: fetch their points a few ahead.
+        if (i + 4 < numManifolds) Prefetch(manifolds[i + 4], sizeof(btPersistentManifold));
         Setup(*manifolds[i], info);
     }
     WarmStart();
@@ -245,23 +245,70 @@ ContactSolver::Row ContactSolver::MakeRow(int a, int b, const Lanes& axis, const
     return row;
 }
 
+bool ContactSolver::Touching(btPersistentManifold& manifold, btScalar dt, int& a, int& b) {
+    if (manifold.getNumContacts() == 0) return false;
+    a = BodyIndex(*const_cast<btCollisionObject*>(manifold.getBody0()), dt);
+    b = BodyIndex(*const_cast<btCollisionObject*>(manifold.getBody1()), dt);
+    return bodies_[static_cast<std::size_t>(a)].rigid != nullptr ||
+           bodies_[static_cast<std::size_t>(b)].rigid != nullptr;
+}
+
+void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds, btScalar dt) {
+    // The rows of one contact would each wait for the one before (they share both bodies), and so
+    // would any row for the last row on one of its bodies. So the rows are laid out by level: a
+    // row's level is one past the last level of the rows before it on either of its bodies. Rows
+    // of one level share no moving body, and every row still comes after each earlier row it
+    // shares one with, so each meets the velocities it would meet in the order the points come
+    // (the results are the same to the bit), while the processor works on several at once.
+    next_.assign(velocities_.size(), 0);
+    levels_.clear();
+    int depth = 0;
+    for (int m = 0; m < numManifolds; ++m) {
+        // The manifolds are scattered over Bullet's pool: fetch a few ahead, and their bodies.
+        if (m + 8 < numManifolds) Prefetch(manifolds[m + 8], sizeof(btPersistentManifold));
+        if (m + 4 < numManifolds) {
+            Prefetch(manifolds[m + 4]->getBody0(), sizeof(btCollisionObject));
+            Prefetch(manifolds[m + 4]->getBody1(), sizeof(btCollisionObject));
+        }
+        int a = 0;
+        int b = 0;
+        if (!Touching(*manifolds[m], dt, a, b)) continue;
+        int& nextA = next_[static_cast<std::size_t>(a)];
+        int& nextB = next_[static_cast<std::size_t>(b)];
+        for (int i = 0; i < manifolds[m]->getNumContacts(); ++i) {
+            const int level = std::max(nextA, nextB);
+            // The fixed body's velocity never changes, so rows against it do not order each other.
+            if (a != 0) nextA = level + 1;
+            if (b != 0) nextB = level + 1;
+            levels_.push_back(level);
+            depth = std::max(depth, level + 1);
+        }
+    }
+    starts_.assign(static_cast<std::size_t>(depth) + 1, 0);
+    for (const int level : levels_) ++starts_[static_cast<std::size_t>(level) + 1];
+    for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+    const std::size_t rows = levels_.size();
+    Size(normals_, rows);
+    Size(targets_, rows);
+    Size(splits_, rows);
+    Size(points_, rows);
+    scheduled_ = 0;
+}
+
 void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverInfo& info) {
+    int a = 0;
+    int b = 0;
+    if (!Touching(manifold, info.m_timeStep, a, b)) return;
     const int count = manifold.getNumContacts();
-    if (count == 0) return;
     auto* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
     auto* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
-    const int a = BodyIndex(*objectA, info.m_timeStep);
-    const int b = BodyIndex(*objectB, info.m_timeStep);
-    if (bodies_[static_cast<std::size_t>(a)].rigid == nullptr &&
-        bodies_[static_cast<std::size_t>(b)].rigid == nullptr)
-        return;
     const Velocity& velocityA = velocities_[static_cast<std::size_t>(a)];
     const Velocity& velocityB = velocities_[static_cast<std::size_t>(b)];
     const Lanes originA = ToLanes(objectA->getWorldTransform().getOrigin());
     const Lanes originB = ToLanes(objectB->getWorldTransform().getOrigin());
     const btScalar dt = info.m_timeStep;
     const btScalar warm = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? info.m_warmstartingFactor : 0;
-    const int first = static_cast<int>(normals_.size());
+    std::array<int, MANIFOLD_CACHE_SIZE> placed{};  // where each point's normal row went
 
     btVector3 centreA(0, 0, 0);
     btVector3 centreB(0, 0, 0);
@@ -274,8 +321,11 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         centreB += onB;
         normalSum += point.m_normalWorldOnB;
 
-        Row& row = normals_.emplace_back(
-            MakeRow(a, b, ToLanes(point.m_normalWorldOnB), ToLanes(onA) - originA, ToLanes(onB) - originB));
+        const int level = levels_[scheduled_++];
+        const auto at = static_cast<std::size_t>(starts_[static_cast<std::size_t>(level)]++);
+        placed[static_cast<std::size_t>(i)] = static_cast<int>(at);
+        Row& row = normals_[at] =
+            MakeRow(a, b, ToLanes(point.m_normalWorldOnB), ToLanes(onA) - originA, ToLanes(onB) - originB);
         const btScalar speed = Speed(row, velocityA, velocityB);
         const btScalar penetration = point.getDistance() + info.m_linearSlop;
         btScalar target = 0;
@@ -289,9 +339,9 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         else
             split.target = -penetration * info.m_erp2 / dt;
         row.impulse = point.m_appliedImpulse * warm;
-        targets_.push_back(target);
-        splits_.push_back(split);
-        points_.push_back(&point);
+        targets_[at] = target;
+        splits_[at] = split;
+        points_[at] = &point;
     }
 
     const btScalar inverseCount = btScalar(1) / static_cast<btScalar>(count);
@@ -306,7 +356,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     if (sliding.length2() > centralFrictionSpeed * centralFrictionSpeed) {
         // Bullet's rows: one per point along its own sliding direction, warm-started along it.
         for (int i = 0; i < count; ++i) {
-            const btManifoldPoint& point = *points_[static_cast<std::size_t>(first + i)];
+            const btManifoldPoint& point = manifold.getContactPoint(i);
             const Lanes pointArmA = ToLanes(point.getPositionWorldOnA()) - originA;
             const Lanes pointArmB = ToLanes(point.getPositionWorldOnB()) - originB;
             btVector3 along;
@@ -315,7 +365,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
                         unused);
             Friction& friction = frictions_.emplace_back();
             friction.row = static_cast<int>(frictionRows_.size());
-            friction.normals = first + i;
+            friction.normals[0] = placed[static_cast<std::size_t>(i)];
             friction.count = 1;
             friction.friction = point.m_combinedFriction;
             Row& row = frictionRows_.emplace_back(MakeRow(a, b, ToLanes(along), pointArmA, pointArmB));
@@ -327,7 +377,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
 
     Friction& friction = frictions_.emplace_back();
     friction.row = static_cast<int>(frictionRows_.size());
-    friction.normals = first;
+    friction.normals = placed;
     friction.count = count;
     friction.central = true;
     friction.friction = manifold.getContactPoint(0).m_combinedFriction;
@@ -379,7 +429,7 @@ void ContactSolver::WarmStart() {
 btScalar ContactSolver::Load(const Friction& friction) const {
     btScalar load = 0;
     for (int i = 0; i < friction.count; ++i)
-        load += normals_[static_cast<std::size_t>(friction.normals + i)].impulse;
+        load += normals_[static_cast<std::size_t>(friction.normals[static_cast<std::size_t>(i)])].impulse;
     return load;
 }
 
@@ -432,7 +482,7 @@ void ContactSolver::Finish(const btContactSolverInfo& info) {
     for (const Friction& friction : frictions_) {
         const Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
         if (!friction.central) {
-            btManifoldPoint& point = *points_[static_cast<std::size_t>(friction.normals)];
+            btManifoldPoint& point = *points_[static_cast<std::size_t>(friction.normals[0])];
             point.m_lateralFrictionDir1 = ToVector(rows[0].axis);
             point.m_appliedImpulseLateral1 = rows[0].impulse;
             point.m_appliedImpulseLateral2 = 0;
@@ -443,7 +493,7 @@ void ContactSolver::Finish(const btContactSolverInfo& info) {
         const btVector3 force =
             ToVector(rows[0].axis) * rows[0].impulse + ToVector(rows[1].axis) * rows[1].impulse;
         for (int i = 0; i < friction.count; ++i) {
-            const std::size_t index = static_cast<std::size_t>(friction.normals + i);
+            const auto index = static_cast<std::size_t>(friction.normals[static_cast<std::size_t>(i)]);
             const btScalar share = load > 0 ? normals_[index].impulse / load
                                             : btScalar(1) / static_cast<btScalar>(friction.count);
             Keep(*points_[index], force * share);

@@ -81,14 +81,16 @@ private:
     /// the twist), or of one point (row `row` only).
     struct Friction {
         int row = 0;
-        int normals = 0;  ///< the first of its normal rows
-        int count = 0;    ///< how many normal rows load it
+        std::array<int, MANIFOLD_CACHE_SIZE> normals{};  ///< the normal rows that load it, by point
+        int count = 0;                                   ///< how many
         bool central = false;
         float friction = 0;
         float radius = 0;  ///< mean distance of the points from their centre: the twist's lever
     };
 
     int BodyIndex(btCollisionObject& object, btScalar dt);
+    bool Touching(btPersistentManifold& manifold, btScalar dt, int& a, int& b);
+    void Schedule(btPersistentManifold** manifolds, int numManifolds, btScalar dt);
     void Setup(btPersistentManifold& manifold, const btContactSolverInfo& info);
     Row MakeRow(int a, int b, const Lanes& axis, const Lanes& armA, const Lanes& armB) const;
     void WarmStart();
@@ -99,7 +101,7 @@ private:
     std::vector<Body> bodies_;
     std::vector<Velocity> velocities_;
     std::vector<Velocity> pushes_;  ///< the split impulse's pseudo-velocities
-    // One entry per contact point in each of the next four.
+    // One entry per contact point in each of the next four, in the order Schedule gives them.
     std::vector<Row> normals_;
     std::vector<float> targets_;  ///< the relative normal speed each normal row aims at
     std::vector<Split> splits_;
@@ -107,6 +109,11 @@ private:
     std::vector<Friction> frictions_;
     std::vector<Row> frictionRows_;
     std::vector<btCollisionObject*> touched_;  ///< companion ids to clear
+    // Schedule's: each point's level in the order they come, and where each level's next row goes.
+    std::vector<int> levels_;
+    std::vector<int> starts_;
+    std::vector<int> next_;      ///< by body: the first level its next row may take
+    std::size_t scheduled_ = 0;  ///< the points Setup has placed
     btSequentialImpulseConstraintSolver joints_;
 };
 
