@@ -442,6 +442,25 @@ private:
 
 }  // namespace
 
+void BoxNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE ||
+        a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        b->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // What Bullet's callback does for the pair, less the result.
+    if (!dispatcher.needsCollision(a, b)) return;
+    const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+    if (pair.m_algorithm == nullptr)
+        pair.m_algorithm = dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (pair.m_algorithm != nullptr) pair.m_algorithm->processCollision(&wrapA, &wrapB, info, nullptr);
+}
+
 btCollisionAlgorithm* BoxBoxCreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                                  const btCollisionObjectWrapper* body0,
                                                                  const btCollisionObjectWrapper* body1) {

@@ -32,4 +32,10 @@ public:
                                                    const btCollisionObjectWrapper* body1) override;
 };
 
+/// The dispatcher's near callback, with box pairs handed straight to BoxBoxCreateFunc's algorithm:
+/// Bullet's own builds a contact result for every pair, which that algorithm never reads. Every
+/// other pair, and every query that is not discrete, goes to Bullet's. Install it only on a
+/// dispatcher whose box pairs BoxBoxCreateFunc makes.
+void BoxNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 }  // namespace engine

@@ -229,8 +229,10 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
                                                           configuration_.get())),
       filter_(std::make_unique<PairFilter>(layers_)),
       keeper_(std::make_unique<DebrisKeeper>(*this)) {
-    if (gOwnBoxContacts.load(std::memory_order_relaxed))
+    if (gOwnBoxContacts.load(std::memory_order_relaxed)) {
         dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
+        dispatcher_->setNearCallback(BoxNearCallback);
+    }
     dynamics_->setGravity(ToBullet(gravity_));
     ApplySolverSettings();
     // Only moving bodies need their bounds refreshed every step; the rest are refreshed when
