@@ -255,14 +255,29 @@ bool ContactSolver::Touching(btPersistentManifold& manifold, btScalar dt, int& a
 
 void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds, btScalar dt) {
     // The rows of one contact would each wait for the one before (they share both bodies), and so
-    // would any row for the last row on one of its bodies. So the rows are laid out by level: a
-    // row's level is one past the last level of the rows before it on either of its bodies. Rows
-    // of one level share no moving body, and every row still comes after each earlier row it
-    // shares one with, so each meets the velocities it would meet in the order the points come
-    // (the results are the same to the bit), while the processor works on several at once.
-    next_.assign(velocities_.size(), 0);
-    levels_.clear();
+    // would any row for the last row on one of its bodies. So the rows are laid out in blocks of
+    // a few hundred, and by level within a block: a row's level is one past the last level of the
+    // block's rows before it on either of its bodies. Rows of one level share no moving body, and
+    // every row still comes after each earlier row it shares one with, so each meets the
+    // velocities it would meet in the order the points come (the results are the same to the
+    // bit), while the processor works on several at once. Blocks keep Setup's writes close
+    // together.
+    constexpr std::size_t kBlockRows = 512;
+    next_.assign(velocities_.size(), Next{});
+    places_.clear();
+    int block = 0;
+    std::size_t blockStart = 0;
     int depth = 0;
+    const auto layOut = [&] {
+        // Levels to places: the block's rows level by level, each level in the order they come.
+        counts_.assign(static_cast<std::size_t>(depth) + 1, 0);
+        for (std::size_t i = blockStart; i < places_.size(); ++i)
+            ++counts_[static_cast<std::size_t>(places_[i]) + 1];
+        counts_[0] = static_cast<int>(blockStart);
+        for (std::size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
+        for (std::size_t i = blockStart; i < places_.size(); ++i)
+            places_[i] = counts_[static_cast<std::size_t>(places_[i])]++;
+    };
     for (int m = 0; m < numManifolds; ++m) {
         // The manifolds are scattered over Bullet's pool: fetch a few ahead, and their bodies.
         if (m + 8 < numManifolds) Prefetch(manifolds[m + 8], sizeof(btPersistentManifold));
@@ -273,21 +288,26 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
         int a = 0;
         int b = 0;
         if (!Touching(*manifolds[m], dt, a, b)) continue;
-        int& nextA = next_[static_cast<std::size_t>(a)];
-        int& nextB = next_[static_cast<std::size_t>(b)];
+        if (places_.size() - blockStart >= kBlockRows) {
+            layOut();
+            ++block;
+            blockStart = places_.size();
+            depth = 0;
+        }
+        Next& nextA = next_[static_cast<std::size_t>(a)];
+        Next& nextB = next_[static_cast<std::size_t>(b)];
         for (int i = 0; i < manifolds[m]->getNumContacts(); ++i) {
-            const int level = std::max(nextA, nextB);
+            const int level =
+                std::max(nextA.block == block ? nextA.level : 0, nextB.block == block ? nextB.level : 0);
             // The fixed body's velocity never changes, so rows against it do not order each other.
-            if (a != 0) nextA = level + 1;
-            if (b != 0) nextB = level + 1;
-            levels_.push_back(level);
+            if (a != 0) nextA = Next{block, level + 1};
+            if (b != 0) nextB = Next{block, level + 1};
+            places_.push_back(level);
             depth = std::max(depth, level + 1);
         }
     }
-    starts_.assign(static_cast<std::size_t>(depth) + 1, 0);
-    for (const int level : levels_) ++starts_[static_cast<std::size_t>(level) + 1];
-    for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
-    const std::size_t rows = levels_.size();
+    layOut();
+    const std::size_t rows = places_.size();
     Size(normals_, rows);
     Size(targets_, rows);
     Size(splits_, rows);
@@ -321,8 +341,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         centreB += onB;
         normalSum += point.m_normalWorldOnB;
 
-        const int level = levels_[scheduled_++];
-        const auto at = static_cast<std::size_t>(starts_[static_cast<std::size_t>(level)]++);
+        const auto at = static_cast<std::size_t>(places_[scheduled_++]);
         placed[static_cast<std::size_t>(i)] = static_cast<int>(at);
         Row& row = normals_[at] =
             MakeRow(a, b, ToLanes(point.m_normalWorldOnB), ToLanes(onA) - originA, ToLanes(onB) - originB);

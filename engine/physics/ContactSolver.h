@@ -109,10 +109,15 @@ private:
     std::vector<Friction> frictions_;
     std::vector<Row> frictionRows_;
     std::vector<btCollisionObject*> touched_;  ///< companion ids to clear
-    // Schedule's: each point's level in the order they come, and where each level's next row goes.
-    std::vector<int> levels_;
-    std::vector<int> starts_;
-    std::vector<int> next_;      ///< by body: the first level its next row may take
+    /// By body: the first level of its block that its next row may take.
+    struct Next {
+        int block = -1;
+        int level = 0;
+    };
+    // Schedule's: each point's level in its block, then where its row goes, in the order they come.
+    std::vector<int> places_;
+    std::vector<int> counts_;  ///< rows per level of the block being laid out
+    std::vector<Next> next_;
     std::size_t scheduled_ = 0;  ///< the points Setup has placed
     btSequentialImpulseConstraintSolver joints_;
 };
