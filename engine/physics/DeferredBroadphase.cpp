@@ -1,6 +1,7 @@
 #include "engine/physics/DeferredBroadphase.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -90,7 +91,18 @@ void DeferredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& a
                                  const btVector3& aabbMax, btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absProxy);
     if (proxy->leaf != nullptr) {
+        // Bullet's update, but its search for the moved proxy's pairs is done here: it finds a
+        // proxy that leaves its fattened bounds (or the fixed set) anew (its update counter moves).
+        const bool deferred = m_deferedcollide;
+        const bool fixed = proxy->stage == STAGECOUNT;
+        const unsigned updates = m_updates_done;
+        m_deferedcollide = true;
         btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        m_deferedcollide = deferred;
+        if (!deferred && (fixed || m_updates_done != updates)) {
+            FindPairs(m_sets[1], *proxy);
+            FindPairs(m_sets[0], *proxy);
+        }
         return;
     }
     proxy->m_aabbMin = aabbMin;
@@ -119,6 +131,38 @@ void DeferredBroadphase::Flush() {
     for (btDbvtProxy* proxy : pending_)
         if (proxy->stage == kDestroyed) Free(proxy);
     pending_.clear();
+}
+
+void DeferredBroadphase::FindPairs(const btDbvt& tree, btDbvtProxy& proxy) {
+    // Bullet's leaf-against-tree walk: the same leaves, met in the same order (each node's second
+    // child first), so the pairs and their order are Bullet's; but one flat stack, and the overlap
+    // test (Bullet's, the same comparisons) on whole vectors.
+    using Lanes = float __attribute__((vector_size(16)));
+    const auto load = [](const btVector3& v) {
+        Lanes lanes;
+        std::memcpy(&lanes, &v, sizeof lanes);
+        return lanes;
+    };
+    if (tree.m_root == nullptr) return;
+    const btDbvtNode* leaf = proxy.leaf;
+    const Lanes lo = load(leaf->volume.Mins());
+    const Lanes hi = load(leaf->volume.Maxs());
+    stack_.clear();
+    stack_.push_back(tree.m_root);
+    while (!stack_.empty()) {
+        const btDbvtNode* node = stack_.back();
+        stack_.pop_back();
+        if (node == leaf) continue;
+        const auto overlap = (load(node->volume.Mins()) <= hi) & (load(node->volume.Maxs()) >= lo);
+        if ((overlap[0] & overlap[1] & overlap[2]) == 0) continue;
+        if (node->isinternal()) {
+            stack_.push_back(node->childs[0]);
+            stack_.push_back(node->childs[1]);
+        } else {
+            m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(node->data), &proxy);
+            ++m_newpairs;
+        }
+    }
 }
 
 void DeferredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,

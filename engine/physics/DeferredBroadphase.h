@@ -44,10 +44,14 @@ public:
     std::size_t PendingCount() const { return pending_.size(); }
 
 private:
+    /// Offers the proxy every leaf of `tree` its bounds overlap, as Bullet's search after a move.
+    void FindPairs(const btDbvt& tree, btDbvtProxy& proxy);
+
     /// Waiting proxies, in creation order. One destroyed while waiting stays here, marked, and
     /// is freed by the next flush: finding it would cost a search.
     std::vector<btDbvtProxy*> pending_;
     std::vector<std::size_t> order_;
+    std::vector<const btDbvtNode*> stack_;  ///< FindPairs', kept for its capacity
 };
 
 }  // namespace engine
