@@ -3,8 +3,15 @@
 #include <vector>
 
 #include "engine/physics/Bullet.h"
+#include "engine/physics/PairCache.h"
 
 namespace engine {
+
+/// Holds the broadphase's pair cache, as a base so that it is made before the broadphase and
+/// outlives it.
+struct PairCacheHolder {
+    PairCache pairs;
+};
 
 /// Bullet's dynamic-tree broadphase, with new proxies entering its trees in batches.
 ///
@@ -16,9 +23,9 @@ namespace engine {
 /// query); the waiting ones then enter in a scattered order, which keeps the tree balanced, and
 /// look for their pairs exactly as Bullet's own insertion would. Ids, stages and pair rules are
 /// Bullet's, so what pairs and what queries find is unchanged.
-class DeferredBroadphase final : public btDbvtBroadphase {
+class DeferredBroadphase final : private PairCacheHolder, public btDbvtBroadphase {
 public:
-    DeferredBroadphase() = default;
+    DeferredBroadphase() : btDbvtBroadphase(&pairs) {}
     ~DeferredBroadphase() override;
     DeferredBroadphase(const DeferredBroadphase&) = delete;
     DeferredBroadphase& operator=(const DeferredBroadphase&) = delete;
