@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxBoxContact.h"
 #include "engine/physics/Bullet.h"
+#include "engine/physics/CollisionDispatcher.h"
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/DebrisKeeper.h"
 #include "engine/physics/DeferredBroadphase.h"
@@ -221,7 +222,7 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
     : world_(world),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       boxBox_(std::make_unique<BoxBoxCreateFunc>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<CollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<DeferredBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       contactSolver_(std::make_unique<ContactSolver>()),
