@@ -1,13 +1,10 @@
 #include "engine/physics/CollisionDispatcher.h"
 
+#include "engine/physics/Prefetch.h"
+
 namespace engine {
 
 namespace {
-
-void Fetch(const void* object, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
-}
 
 const btCollisionObject* Body(const btBroadphaseProxy* proxy) {
     return static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -32,19 +29,19 @@ void CollisionDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
     constexpr int kShapes = 6;
     for (int i = 0; i < count; ++i) {
         if (i + kProxies < count) {
-            Fetch(pairs[i + kProxies].m_pProxy0, sizeof(btBroadphaseProxy));
-            Fetch(pairs[i + kProxies].m_pProxy1, sizeof(btBroadphaseProxy));
+            Prefetch(pairs[i + kProxies].m_pProxy0, sizeof(btBroadphaseProxy));
+            Prefetch(pairs[i + kProxies].m_pProxy1, sizeof(btBroadphaseProxy));
         }
         if (i + kBodies < count) {
             const btBroadphasePair& pair = pairs[i + kBodies];
-            Fetch(Body(pair.m_pProxy0), sizeof(btCollisionObject));
-            Fetch(Body(pair.m_pProxy1), sizeof(btCollisionObject));
-            if (pair.m_algorithm != nullptr) Fetch(pair.m_algorithm, 64);
+            Prefetch(Body(pair.m_pProxy0), sizeof(btCollisionObject));
+            Prefetch(Body(pair.m_pProxy1), sizeof(btCollisionObject));
+            if (pair.m_algorithm != nullptr) Prefetch(pair.m_algorithm, 64);
         }
         if (i + kShapes < count) {
             const btBroadphasePair& pair = pairs[i + kShapes];
-            Fetch(Body(pair.m_pProxy0)->getCollisionShape(), 64);
-            Fetch(Body(pair.m_pProxy1)->getCollisionShape(), 64);
+            Prefetch(Body(pair.m_pProxy0)->getCollisionShape(), 64);
+            Prefetch(Body(pair.m_pProxy1)->getCollisionShape(), 64);
         }
         nearCallback(pairs[i], *this, info);
     }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/physics/Prefetch.h"
+
 namespace engine {
 
 namespace {
@@ -16,7 +18,6 @@ using Velocity = ContactSolver::Velocity;
 
 static_assert(sizeof(btScalar) == sizeof(float), "the rows keep Bullet's scalars as floats");
 
-const btVector3 kZero(0, 0, 0);
 constexpr Lanes kNone = {0, 0, 0, 0};
 
 inline Lanes ToLanes(const btVector3& v) {
@@ -86,11 +87,6 @@ inline btScalar SolvePushing(const Row& row, float& accumulated, btScalar target
 /// The velocity of A against B at the points `armA` and `armB` from their centres.
 inline btVector3 Relative(const Velocity& a, const Velocity& b, const Lanes& armA, const Lanes& armB) {
     return ToVector((a.linear + Cross(a.angular, armA)) - (b.linear + Cross(b.angular, armB)));
-}
-
-void Prefetch(const void* object, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
 }
 
 /// `items` sized for `count` to be written in any order, growing as push_back would.

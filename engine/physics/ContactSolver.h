@@ -88,6 +88,12 @@ private:
         float radius = 0;  ///< mean distance of the points from their centre: the twist's lever
     };
 
+    /// By body: the first level of its block that its next row may take.
+    struct Next {
+        int block = -1;
+        int level = 0;
+    };
+
     int BodyIndex(btCollisionObject& object, btScalar dt);
     bool Touching(btPersistentManifold& manifold, btScalar dt, int& a, int& b);
     void Schedule(btPersistentManifold** manifolds, int numManifolds, btScalar dt);
@@ -109,11 +115,6 @@ private:
     std::vector<Friction> frictions_;
     std::vector<Row> frictionRows_;
     std::vector<btCollisionObject*> touched_;  ///< companion ids to clear
-    /// By body: the first level of its block that its next row may take.
-    struct Next {
-        int block = -1;
-        int level = 0;
-    };
     // Schedule's: each point's level in its block, then where its row goes, in the order they come.
     std::vector<int> places_;
     std::vector<int> counts_;  ///< rows per level of the block being laid out
