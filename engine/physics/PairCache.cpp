@@ -8,7 +8,18 @@ void PairCache::Find(const btBroadphaseProxy* proxy) {
     for (int i = 0; i < pairs.size(); ++i)
         if (pairs[i].m_pProxy0 == proxy || pairs[i].m_pProxy1 == proxy) found_.push_back(i);
     foundFor_ = proxy;
-    foundIn_ = pairs.size();
+    foundAfter_ = changes_;
+}
+
+btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+    ++changes_;
+    return btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+}
+
+void* PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                       btDispatcher* dispatcher) {
+    ++changes_;
+    return btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
 }
 
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
@@ -21,7 +32,8 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     btBroadphasePairArray& pairs = getOverlappingPairArray();
-    if (foundFor_ != proxy || foundIn_ != pairs.size()) Find(proxy);
+    // The places noted by cleanProxyFromPairs hold while no pair came or went since.
+    if (foundFor_ != proxy || foundAfter_ != changes_) Find(proxy);
     foundFor_ = nullptr;
     // Bullet's walk looks at each place in turn, and removing a pair moves the last one into its
     // place, which is then looked at again. So: the lowest place first, and when the pair moved

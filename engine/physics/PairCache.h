@@ -15,6 +15,9 @@ namespace engine {
 /// dispatcher's manifolds end as Bullet leaves them.
 class PairCache final : public btHashedOverlappingPairCache {
 public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                btDispatcher* dispatcher) override;
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
@@ -24,7 +27,8 @@ private:
 
     std::vector<int> found_;
     const btBroadphaseProxy* foundFor_ = nullptr;
-    int foundIn_ = -1;  ///< the array's size when found_ was taken
+    unsigned changes_ = 0;     ///< adds and removals so far
+    unsigned foundAfter_ = 0;  ///< changes_ when found_ was taken
 };
 
 }  // namespace engine

@@ -55,11 +55,16 @@ TEST(PairCacheTest, ALeavingProxysPairsGoAsFromBulletsCacheLeavingTheSameArray) 
     ASSERT_EQ(Listed(bullet), Listed(ours));
 
     // As a collision object leaves: its algorithms freed, then its pairs removed; then a proxy
-    // whose pairs are removed without the first walk, and one with no pairs left.
-    for (const int leaving : {0, 5, 1, 0}) {
+    // whose pairs are removed without the first walk, one that gains a pair in between, and one
+    // with no pairs left.
+    for (const int leaving : {0, 5, 1, 7, 0}) {
         if (leaving != 5) {
             bullet.cleanProxyFromPairs(proxies[leaving].get(), nullptr);
             ours.cleanProxyFromPairs(proxies[leaving].get(), nullptr);
+        }
+        if (leaving == 7) {
+            bullet.addOverlappingPair(proxies[7].get(), proxies[23].get());
+            ours.addOverlappingPair(proxies[7].get(), proxies[23].get());
         }
         bullet.removeOverlappingPairsContainingProxy(proxies[leaving].get(), nullptr);
         ours.removeOverlappingPairsContainingProxy(proxies[leaving].get(), nullptr);
