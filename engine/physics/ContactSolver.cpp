@@ -284,6 +284,8 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
         int a = 0;
         int b = 0;
         if (!Touching(*manifolds[m], dt, a, b)) continue;
+        // A Bullet kinematic body is in no island: it gets its index only here.
+        if (next_.size() < velocities_.size()) next_.resize(velocities_.size(), Next{});
         if (places_.size() - blockStart >= kBlockRows) {
             layOut();
             ++block;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/Bullet.h"
+#include "engine/physics/ContactSolver.h"
 
 namespace physics_test {
 namespace {
@@ -59,6 +61,48 @@ TEST_F(ContactSolverTest, ACubeSpunOnTheFloorStopsTurningWhereItIs) {
     StepSeconds(2.0f);
     EXPECT_LT(glm::length(Body(cube).angularVelocity()), 0.05f);
     EXPECT_LT(glm::length(Position(cube) - Vector3(0.0f, 0.5f, 0.0f)), 0.02f);
+}
+
+// The game's kinematic bodies are static ones to Bullet, but a Bullet kinematic body is in no
+// island: the solver meets it only through a contact, and must take it in then. One sliding under
+// a cube at its own velocity drags the cube along.
+TEST(ContactSolverKinematicTest, ABulletKinematicBodyDragsACubeOnIt) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    engine::ContactSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0, -9.81f, 0));
+
+    btBoxShape plateShape(btVector3(3.0f, 0.5f, 3.0f));
+    btRigidBody plate(0.0f, nullptr, &plateShape);
+    plate.setCollisionFlags(plate.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    plate.setActivationState(DISABLE_DEACTIVATION);
+    plate.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    plate.setFriction(1.0f);
+    world.addRigidBody(&plate);
+
+    btBoxShape cubeShape(btVector3(0.5f, 0.5f, 0.5f));
+    btVector3 inertia(0, 0, 0);
+    cubeShape.calculateLocalInertia(1.0f, inertia);
+    btRigidBody cube(1.0f, nullptr, &cubeShape, inertia);
+    cube.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)));
+    cube.setFriction(1.0f);
+    world.addRigidBody(&cube);
+
+    const btScalar dt = 1.0f / 50.0f;
+    const btVector3 velocity(1.0f, 0, 0);
+    plate.setLinearVelocity(velocity);
+    for (int step = 0; step < 50; ++step) {
+        btTransform pose = plate.getWorldTransform();
+        pose.setOrigin(pose.getOrigin() + velocity * dt);
+        plate.setWorldTransform(pose);
+        world.stepSimulation(dt, 0, dt);
+    }
+    EXPECT_NEAR(cube.getWorldTransform().getOrigin().y(), 0.5f, 0.05f);
+    EXPECT_GT(cube.getWorldTransform().getOrigin().x(), 0.7f);
+    world.removeRigidBody(&cube);
+    world.removeRigidBody(&plate);
 }
 
 }  // namespace
