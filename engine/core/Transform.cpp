@@ -65,6 +65,7 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseDirty_ = true;
 }
 
 const Matrix4& Transform::localToWorldMatrix() const {
@@ -72,8 +73,13 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+const Matrix4& Transform::worldToLocalMatrix() const {
+    UpdateWorld();
+    if (inverseDirty_) {
+        inverseWorld_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
 }
 
 Vector3 Transform::position() const {
@@ -85,7 +91,7 @@ void Transform::SetPosition(const Vector3& position) {
     if (parent_ == nullptr) {
         SetLocalPosition(position);
     } else {
-        SetLocalPosition(Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(position, 1.0f)));
+        SetLocalPosition(Vector3(parent_->worldToLocalMatrix() * Vector4(position, 1.0f)));
     }
 }
 
@@ -163,8 +169,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = worldScale;
         } else {
             const Vector3 parentScale = parent_->lossyScale();
-            localPosition_ =
-                Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(worldPosition, 1.0f));
+            localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(worldPosition, 1.0f));
             localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRotation);
             localScale_ = worldScale / glm::max(parentScale, Vector3(1e-12f));
         }

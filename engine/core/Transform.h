@@ -41,7 +41,7 @@ public:
     /// The world scale, ignoring skew.
     Vector3 lossyScale() const;
     const Matrix4& localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const;
+    const Matrix4& worldToLocalMatrix() const;
 
     Vector3 forward() const { return rotation() * Forward(); }
     Vector3 up() const { return rotation() * Up(); }
@@ -88,6 +88,9 @@ private:
     mutable bool dirty_ = true;
     mutable Matrix4 world_{1.0f};
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The inverse of world_, made when asked for: children placed in the world need it each time.
+    mutable bool inverseDirty_ = true;
+    mutable Matrix4 inverseWorld_{1.0f};
     std::uint64_t version_ = 1;
 };
 

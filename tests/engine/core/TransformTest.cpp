@@ -65,6 +65,10 @@ TEST(TransformTest, WorldAndLocalValuesFollowTheHierarchy) {
     p.SetPosition({0, 0, 0});  // moving the parent changes the child's version too
     EXPECT_GT(c.Version(), version + 1);
     ExpectNear(c.position(), {0, 5, 0});
+    // Placing the child in the world again goes through the moved parent's inverse.
+    c.SetPosition({3, 5, 0});
+    ExpectNear(c.localPosition(), {0, 2.5f, 1.5f});
+    ExpectNear(p.InverseTransformPoint({3, 5, 0}), {0, 2.5f, 1.5f});
 }
 
 TEST(TransformTest, SetParentKeepsWorldPlacementOrLocalOnRequest) {
