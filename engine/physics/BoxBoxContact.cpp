@@ -207,12 +207,20 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
             faceB = j;
         }
     }
-    int edgeA = -1;
-    int edgeB = -1;
-    btScalar sepE = -BT_LARGE_FLOAT;
-    btVector3 edgeAxis(0, 0, 0);
     // Edge axes a_i x b_j, in A's frame; with r orthonormal, each projection is a product of
-    // two entries of r (no cross products or dot products of their own).
+    // two entries of r (no cross products or dot products of their own). Each axis' gap is
+    // scaled by its length; the true separation (a square root and a division each) is needed
+    // only to test a gap above zero against the margin, or when the edges could win over a face,
+    // so it waits until then.
+    struct EdgeAxis {
+        int i;
+        int j;
+        btScalar gap;
+        btScalar length2;
+    };
+    EdgeAxis axes[9];
+    int axisCount = 0;
+    bool closeGaps = true;  // every gap is at or below zero, so no edge separation is above zero
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3;
         const int i2 = (i + 2) % 3;
@@ -224,21 +232,39 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
             const btScalar reach = halfA[i1] * absR[i2][j] + halfA[i2] * absR[i1][j] +
                                    halfB[j1] * absR[i][j2] + halfB[j2] * absR[i][j1];
             const btScalar gap = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - reach;
-            // Unnormalised: the gap is scaled by the axis' length.
             if (gap > 0.0f && gap * gap > margin * margin * length2) return;
-            const btScalar s = gap / std::sqrt(length2);
-            if (s > margin) return;
-            if (s > sepE) {
-                sepE = s;
-                edgeA = i;
-                edgeB = j;
-                edgeAxis.setValue(0, 0, 0);
-                edgeAxis[i1] = -r[i2][j];
-                edgeAxis[i2] = r[i1][j];
+            // At or below zero the separation cannot exceed a margin of zero or more.
+            if (!(gap <= 0.0f && margin >= 0.0f)) {
+                closeGaps = false;
+                if (gap / std::sqrt(length2) > margin) return;
             }
+            axes[axisCount++] = EdgeAxis{i, j, gap, length2};
         }
     }
-    if (edgeA >= 0) edgeAxis.normalize();
+    // The edge axis of the largest separation, the first of equals.
+    int edgeA = -1;
+    int edgeB = -1;
+    btScalar sepE = -BT_LARGE_FLOAT;
+    btVector3 edgeAxis(0, 0, 0);
+    bool edgePicked = false;
+    const auto pickEdge = [&] {
+        if (edgePicked) return;
+        edgePicked = true;
+        for (int k = 0; k < axisCount; ++k) {
+            const btScalar s = axes[k].gap / std::sqrt(axes[k].length2);
+            if (s > sepE) {
+                sepE = s;
+                edgeA = axes[k].i;
+                edgeB = axes[k].j;
+            }
+        }
+        if (edgeA < 0) return;
+        const int i1 = (edgeA + 1) % 3;
+        const int i2 = (edgeA + 2) % 3;
+        edgeAxis[i1] = -r[i2][edgeB];
+        edgeAxis[i2] = r[i1][edgeB];
+        edgeAxis.normalize();
+    };
 
     enum class Feature { FaceA, FaceB, Edges } feature = Feature::FaceA;
     btScalar best = sepA;
@@ -246,7 +272,13 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
         feature = Feature::FaceB;
         best = sepB;
     }
-    if (edgeA >= 0 && sepE > kEdgeRelative * best + kEdgeAbsolute) feature = Feature::Edges;
+    // The edges win only by a separation above this; with every gap at or below zero, none can
+    // when it is zero or more.
+    const btScalar edgesOver = kEdgeRelative * best + kEdgeAbsolute;
+    if (axisCount > 0 && !(closeGaps && edgesOver >= 0.0f)) {
+        pickEdge();
+        if (edgeA >= 0 && sepE > edgesOver) feature = Feature::Edges;
+    }
 
     if (feature == Feature::Edges) {
         CollideEdges(poseA, halfA, poseB, halfB, edgeA, edgeB, edgeAxis, margin, false, out);
@@ -298,6 +330,7 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
     // face reaches it (thin or crossed boxes): the boxes meet at the other face or where the edges
     // cross, and a penetration must not go unseen.
     if (collideFace(!referenceA)) return;
+    pickEdge();
     if (edgeA >= 0) CollideEdges(poseA, halfA, poseB, halfB, edgeA, edgeB, edgeAxis, margin, true, out);
 }
 

@@ -53,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"FaceOnFace", Pose({0, 0, 0}), kCube, Pose({0, 0.99f, 0}), 4, {0, -1, 0}, -0.01f},
         Case{"FaceUnderFace", Pose({0, 0.99f, 0}), kCube, Pose({0, 0, 0}), 4, {0, 1, 0}, -0.01f},
+        // Too shallow for any edge axis to win over the face: their separations are not worked out.
+        Case{"ShallowTurnedOnFace",
+             Pose({0, 0, 0}),
+             kCube,
+             Pose({0, 0.998f, 0}, {0, 1, 0}, 30.0f),
+             4,
+             {0, -1, 0},
+             -0.002f},
         Case{"OffsetFace", Pose({0, 0, 0}), kCube, Pose({0.7f, 0.99f, 0.2f}), 4, {0, -1, 0}, -0.01f},
         Case{"TurnedOnFace",
              Pose({0, 0, 0}),
