@@ -1,10 +1,7 @@
 #include "engine/physics/ContactSolver.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "engine/physics/Prefetch.h"
 
@@ -12,26 +9,12 @@ namespace engine {
 
 namespace {
 
-using Lanes = ContactSolver::Lanes;
 using Row = ContactSolver::Row;
 using Velocity = ContactSolver::Velocity;
 
 static_assert(sizeof(btScalar) == sizeof(float), "the rows keep Bullet's scalars as floats");
 
 constexpr Lanes kNone = {0, 0, 0, 0};
-
-inline Lanes ToLanes(const btVector3& v) {
-    static_assert(sizeof(btVector3) == sizeof(Lanes));
-    using Bits = std::int32_t __attribute__((vector_size(16)));
-    constexpr Bits kFirstThree = {-1, -1, -1, 0};
-    Lanes lanes;
-    std::memcpy(&lanes, &v, sizeof lanes);
-    return std::bit_cast<Lanes>(std::bit_cast<Bits>(lanes) & kFirstThree);
-}
-
-inline btVector3 ToVector(const Lanes& v) {
-    return btVector3(v[0], v[1], v[2]);
-}
 
 /// btVector3's cross product, lane by lane.
 inline Lanes Cross(const Lanes& a, const Lanes& b) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/Bullet.h"
+#include "engine/physics/Lanes.h"
 
 namespace engine {
 
@@ -37,9 +38,7 @@ public:
     /// solved there (0: Bullet's rows for every manifold that slides at all).
     float centralFrictionSpeed = 0.03f;
 
-    /// Three components and a fourth kept at 0, in one SIMD register. Only the first three are
-    /// summed, in the order btVector3's dot product sums them, so the arithmetic is Bullet's.
-    using Lanes = float __attribute__((vector_size(16)));
+    using Lanes = engine::Lanes;
 
     /// What a row acts on of one body, kept apart from the rest of it so that the iterations touch
     /// as little memory as they can.

@@ -1,7 +1,8 @@
 #include "engine/physics/DeferredBroadphase.h"
 
+#include "engine/physics/Lanes.h"
+
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -25,22 +26,6 @@ void ListPrepend(btDbvtProxy* item, btDbvtProxy*& list) {
     if (list != nullptr) list->links[0] = item;
     list = item;
 }
-
-/// What Bullet's insertion does to find a new proxy's pairs: every tree leaf overlapping its
-/// bounds is offered to the pair cache (whose filter decides).
-class PairFinder final : public btDbvt::ICollide {
-public:
-    PairFinder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) : broadphase_(broadphase), proxy_(proxy) {}
-    void Process(const btDbvtNode* node) override {
-        if (node == proxy_.leaf) return;
-        broadphase_.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(node->data), &proxy_);
-        ++broadphase_.m_newpairs;
-    }
-
-private:
-    btDbvtBroadphase& broadphase_;
-    btDbvtProxy& proxy_;
-};
 
 /// A fixed scattering of 0..n-1 (the same on every run), so that neighbours registered one after
 /// another do not enter the tree one after another.
@@ -123,10 +108,8 @@ void DeferredBroadphase::Flush() {
     // one-by-one insertion would have made (a pair found from both sides is made once).
     for (btDbvtProxy* proxy : pending_) {
         if (proxy->stage == kDestroyed) continue;
-        const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-        PairFinder finder(*this, *proxy);
-        m_sets[0].collideTV(m_sets[0].m_root, volume, finder);
-        m_sets[1].collideTV(m_sets[1].m_root, volume, finder);
+        FindPairs(m_sets[0], *proxy);
+        FindPairs(m_sets[1], *proxy);
     }
     for (btDbvtProxy* proxy : pending_)
         if (proxy->stage == kDestroyed) Free(proxy);
@@ -134,26 +117,21 @@ void DeferredBroadphase::Flush() {
 }
 
 void DeferredBroadphase::FindPairs(const btDbvt& tree, btDbvtProxy& proxy) {
-    // Bullet's leaf-against-tree walk: the same leaves, met in the same order (each node's second
-    // child first), so the pairs and their order are Bullet's; but one flat stack, and the overlap
-    // test (Bullet's, the same comparisons) on whole vectors.
-    using Lanes = float __attribute__((vector_size(16)));
-    const auto load = [](const btVector3& v) {
-        Lanes lanes;
-        std::memcpy(&lanes, &v, sizeof lanes);
-        return lanes;
-    };
+    // Bullet's walks of a tree against a leaf or its volume: the same leaves, met in the same order
+    // (each node's second child first), so the pairs and their order are Bullet's; but one flat
+    // stack, and the overlap test (Bullet's, the same comparisons) on whole vectors. Every leaf it
+    // meets is offered to the pair cache, whose filter decides.
     if (tree.m_root == nullptr) return;
     const btDbvtNode* leaf = proxy.leaf;
-    const Lanes lo = load(leaf->volume.Mins());
-    const Lanes hi = load(leaf->volume.Maxs());
+    const Lanes lo = ToLanes(leaf->volume.Mins());
+    const Lanes hi = ToLanes(leaf->volume.Maxs());
     stack_.clear();
     stack_.push_back(tree.m_root);
     while (!stack_.empty()) {
         const btDbvtNode* node = stack_.back();
         stack_.pop_back();
         if (node == leaf) continue;
-        const auto overlap = (load(node->volume.Mins()) <= hi) & (load(node->volume.Maxs()) >= lo);
+        const auto overlap = (ToLanes(node->volume.Mins()) <= hi) & (ToLanes(node->volume.Maxs()) >= lo);
         if ((overlap[0] & overlap[1] & overlap[2]) == 0) continue;
         if (node->isinternal()) {
             stack_.push_back(node->childs[0]);

@@ -51,7 +51,8 @@ public:
     std::size_t PendingCount() const { return pending_.size(); }
 
 private:
-    /// Offers the proxy every leaf of `tree` its bounds overlap, as Bullet's search after a move.
+    /// Offers the proxy every leaf of `tree` its bounds overlap, as Bullet's searches after an
+    /// insertion or a move do.
     void FindPairs(const btDbvt& tree, btDbvtProxy& proxy);
 
     /// Waiting proxies, in creation order. One destroyed while waiting stays here, marked, and
