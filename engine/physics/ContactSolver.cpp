@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/Prefetch.h"
 
@@ -57,10 +58,28 @@ inline void Apply(const Row& row, const Pair& pair, btScalar impulse) {
     pair.toB->angular = pair.b->angular - row.spinB * impulse;
 }
 
+// Whether a row's impulse clamps is data the processor cannot predict, so the clamps are selects
+// on lanes (no branch) with std::max's and std::clamp's results, signed zeros and NaNs included.
+
+/// std::max(v, 0).
+inline btScalar NotBelowZero(btScalar v) {
+    const Lanes lanes = {v, v, v, v};
+    return (lanes < kNone ? kNone : lanes)[0];
+}
+
+/// std::clamp(v, -limit, limit) for a limit of 0 or more.
+inline btScalar Within(btScalar v, btScalar limit) {
+    const Lanes value = {v, v, v, v};
+    const Lanes high = {limit, limit, limit, limit};
+    const Lanes low = -high;
+    const Lanes raised = value < low ? low : value;
+    return (high < raised ? high : raised)[0];
+}
+
 /// One pass over a row that may only push: `accumulated` moves towards the impulse that gives the
 /// relative speed `target`, never below 0. Returns the change, squared, for the residual.
 inline btScalar SolvePushing(const Row& row, float& accumulated, btScalar target, const Pair& pair) {
-    const btScalar impulse = std::max(accumulated + row.mass * (target - Speed(row, pair)), btScalar(0));
+    const btScalar impulse = NotBelowZero(accumulated + row.mass * (target - Speed(row, pair)));
     const btScalar delta = impulse - accumulated;
     accumulated = impulse;
     Apply(row, pair, delta);
@@ -94,20 +113,39 @@ void SlidingAxes(const btVector3& normal, const btVector3& relative, btVector3& 
     }
 }
 
+/// A point's plane axes (`btPlaneSpace1` of its normal), worked out again only when the normal
+/// differs from the last point's: a box face's points share one.
+class PlaneAxes {
+public:
+    const PlaneAxes& Of(const btVector3& normal) {
+        if (normal_ == nullptr || std::memcmp(normal_, &normal, 3 * sizeof(btScalar)) != 0) {
+            btPlaneSpace1(normal, first, second);
+            normal_ = &normal;
+        }
+        return *this;
+    }
+
+    btVector3 first;
+    btVector3 second;
+
+private:
+    const btVector3* normal_ = nullptr;
+};
+
 /// A centrally solved point keeps its share of the friction impulse along its normal's own plane
 /// axes. (A point that changes kind between steps reads the other kind's impulse along the wrong
 /// axes for its warm start; the iterations correct it, as they do any warm start.)
-void Keep(btManifoldPoint& point, const btVector3& impulse) {
-    btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1, point.m_lateralFrictionDir2);
+void Keep(btManifoldPoint& point, const btVector3& impulse, PlaneAxes& axes) {
+    const PlaneAxes& plane = axes.Of(point.m_normalWorldOnB);
+    point.m_lateralFrictionDir1 = plane.first;
+    point.m_lateralFrictionDir2 = plane.second;
     point.m_appliedImpulseLateral1 = impulse.dot(point.m_lateralFrictionDir1);
     point.m_appliedImpulseLateral2 = impulse.dot(point.m_lateralFrictionDir2);
 }
 
-btVector3 Carried(const btManifoldPoint& point) {
-    btVector3 first;
-    btVector3 second;
-    btPlaneSpace1(point.m_normalWorldOnB, first, second);
-    return first * point.m_appliedImpulseLateral1 + second * point.m_appliedImpulseLateral2;
+btVector3 Carried(const btManifoldPoint& point, PlaneAxes& axes) {
+    const PlaneAxes& plane = axes.Of(point.m_normalWorldOnB);
+    return plane.first * point.m_appliedImpulseLateral1 + plane.second * point.m_appliedImpulseLateral2;
 }
 
 }  // namespace
@@ -383,10 +421,11 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     friction.friction = manifold.getContactPoint(0).m_combinedFriction;
     btVector3 carried(0, 0, 0);
     btScalar twist = 0;
+    PlaneAxes axes;
     for (int i = 0; i < count; ++i) {
         const btManifoldPoint& point = manifold.getContactPoint(i);
         friction.radius += (point.getPositionWorldOnA() - centreA).length();
-        carried += Carried(point);
+        carried += Carried(point, axes);
         twist += point.m_prevRHS;
     }
     friction.radius *= inverseCount;
@@ -443,7 +482,7 @@ btScalar ContactSolver::SolveFriction(const Friction& friction) {
     const btScalar limit = friction.friction * load;
     btScalar first = along.impulse - along.mass * Speed(along, pair);
     if (!friction.central) {
-        first = std::clamp(first, -limit, limit);
+        first = Within(first, limit);
         const btScalar delta = first - along.impulse;
         along.impulse = first;
         Apply(along, pair, delta);
@@ -468,8 +507,7 @@ btScalar ContactSolver::SolveFriction(const Friction& friction) {
     if (friction.count > 1) {
         Row& turn = rows[2];
         const btScalar twistLimit = limit * friction.radius;
-        const btScalar twist =
-            std::clamp(turn.impulse - turn.mass * Speed(turn, pair), -twistLimit, twistLimit);
+        const btScalar twist = Within(turn.impulse - turn.mass * Speed(turn, pair), twistLimit);
         deltaTwist = twist - turn.impulse;
         turn.impulse = twist;
         Apply(turn, pair, deltaTwist);
@@ -492,11 +530,12 @@ void ContactSolver::Finish(const btContactSolverInfo& info) {
         const btScalar load = Load(friction);
         const btVector3 force =
             ToVector(rows[0].axis) * rows[0].impulse + ToVector(rows[1].axis) * rows[1].impulse;
+        PlaneAxes axes;
         for (int i = 0; i < friction.count; ++i) {
             const auto index = static_cast<std::size_t>(friction.normals[static_cast<std::size_t>(i)]);
             const btScalar share = load > 0 ? normals_[index].impulse / load
                                             : btScalar(1) / static_cast<btScalar>(friction.count);
-            Keep(*points_[index], force * share);
+            Keep(*points_[index], force * share, axes);
             points_[index]->m_prevRHS = rows[2].impulse * share;
         }
     }

@@ -14,6 +14,7 @@
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/DebrisKeeper.h"
 #include "engine/physics/DeferredBroadphase.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -226,8 +227,8 @@ PhysicsSystem::PhysicsSystem(World& world, Key)
       broadphase_(std::make_unique<DeferredBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       contactSolver_(std::make_unique<ContactSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          configuration_.get())),
+      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                configuration_.get())),
       filter_(std::make_unique<PairFilter>(layers_)),
       keeper_(std::make_unique<DebrisKeeper>(*this)) {
     if (gOwnBoxContacts.load(std::memory_order_relaxed)) {
