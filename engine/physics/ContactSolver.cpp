@@ -243,8 +243,9 @@ ContactSolver::Lanes ContactSolver::Body::Turn(const Lanes& v) const {
     return (inverseInertia[0] * v[0] + inverseInertia[1] * v[1] + inverseInertia[2] * v[2]) * angularFactor;
 }
 
-ContactSolver::Row ContactSolver::MakeRow(int a, int b, const Lanes& axis, const Lanes& armA,
-                                          const Lanes& armB) const {
+[[gnu::always_inline]] inline ContactSolver::Row ContactSolver::MakeRow(int a, int b, const Lanes& axis,
+                                                                        const Lanes& armA,
+                                                                        const Lanes& armB) const {
     const Body& A = bodies_[static_cast<std::size_t>(a)];
     const Body& B = bodies_[static_cast<std::size_t>(b)];
     Row row;
