@@ -27,7 +27,7 @@ int ClipPlane(const btVector3* in, int n, int axis, btScalar sign, btScalar limi
     int m = 0;
     for (int i = 0; i < n && m < kMaxClip; ++i) {
         const btVector3& a = in[i];
-        const btVector3& b = in[(i + 1) % n];
+        const btVector3& b = in[i + 1 == n ? 0 : i + 1];
         const btScalar da = sign * a[axis] - limit;
         const btScalar db = sign * b[axis] - limit;
         if (da <= 0.0f) out[m++] = a;
