@@ -76,6 +76,13 @@ inline btScalar Within(btScalar v, btScalar limit) {
     return (high < raised ? high : raised)[0];
 }
 
+/// `kept` where a friction has no load, else `solved`: whether a contact carries load this pass is
+/// as unpredictable as a clamp.
+inline btScalar Loaded(btScalar load, btScalar solved, btScalar kept) {
+    const Lanes loads = {load, load, load, load};
+    return (loads <= kNone ? Lanes{kept, kept, kept, kept} : Lanes{solved, solved, solved, solved})[0];
+}
+
 /// One pass over a row that may only push: `accumulated` moves towards the impulse that gives the
 /// relative speed `target`, never below 0. Returns the change, squared, for the residual.
 inline btScalar SolvePushing(const Row& row, float& accumulated, btScalar target, const Pair& pair) {
@@ -180,7 +187,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     WarmStart();
 
     const int iterations = std::max(1, info.m_numIterations);
-    const std::size_t rows = normals_.size();
+    const std::size_t rows = points_.size();
     if (info.m_splitImpulse) {
         pushes_.resize(velocities_.size());
         for (std::size_t i = 0; i < velocities_.size(); ++i)
@@ -328,7 +335,10 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
     }
     layOut();
     const std::size_t rows = places_.size();
-    Size(normals_, rows);
+    // One row more, never solved, with no impulse: the loads of frictions with fewer than four
+    // points add it in their place, which changes no sum and needs no branch on the count.
+    Size(normals_, rows + 1);
+    normals_[rows] = Row{};
     Size(targets_, rows);
     Size(splits_, rows);
     Size(points_, rows);
@@ -349,6 +359,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     const btScalar dt = info.m_timeStep;
     const btScalar warm = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? info.m_warmstartingFactor : 0;
     std::array<int, MANIFOLD_CACHE_SIZE> placed{};  // where each point's normal row went
+    placed.fill(static_cast<int>(points_.size()));  // the empty row, for the points it lacks
 
     btVector3 centreA(0, 0, 0);
     btVector3 centreB(0, 0, 0);
@@ -404,6 +415,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
                         unused);
             Friction& friction = frictions_.emplace_back();
             friction.row = static_cast<int>(frictionRows_.size());
+            friction.normals.fill(static_cast<int>(points_.size()));
             friction.normals[0] = placed[static_cast<std::size_t>(i)];
             friction.count = 1;
             friction.friction = point.m_combinedFriction;
@@ -454,8 +466,10 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
 }
 
 void ContactSolver::WarmStart() {
-    for (const Row& row : normals_)
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const Row& row = normals_[i];
         if (row.impulse != 0) Apply(row, Bodies(velocities_, row), row.impulse);
+    }
     for (const Friction& friction : frictions_) {
         const Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
         const Pair pair = Bodies(velocities_, rows[0]);
@@ -467,23 +481,26 @@ void ContactSolver::WarmStart() {
 }
 
 btScalar ContactSolver::Load(const Friction& friction) const {
-    btScalar load = 0;
-    for (int i = 0; i < friction.count; ++i)
-        load += normals_[static_cast<std::size_t>(friction.normals[static_cast<std::size_t>(i)])].impulse;
-    return load;
+    // In the order of the points; past the last point, the empty row's zero.
+    const auto impulse = [&](std::size_t i) {
+        return normals_[static_cast<std::size_t>(friction.normals[i])].impulse;
+    };
+    static_assert(MANIFOLD_CACHE_SIZE == 4);
+    return (((btScalar(0) + impulse(0)) + impulse(1)) + impulse(2)) + impulse(3);
 }
 
 btScalar ContactSolver::SolveFriction(const Friction& friction) {
+    // As Bullet: an unloaded contact keeps the friction it started the step with. Its rows are
+    // solved all the same and their results dropped, which spares a branch; the zero changes
+    // then applied move nothing.
     const btScalar load = Load(friction);
-    // As Bullet: an unloaded contact keeps the friction it started the step with.
-    if (load <= 0) return 0;
     Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
     Row& along = rows[0];
     const Pair pair = Bodies(velocities_, along);
     const btScalar limit = friction.friction * load;
     btScalar first = along.impulse - along.mass * Speed(along, pair);
     if (!friction.central) {
-        first = Within(first, limit);
+        first = Loaded(load, Within(first, limit), along.impulse);
         const btScalar delta = first - along.impulse;
         along.impulse = first;
         Apply(along, pair, delta);
@@ -498,6 +515,8 @@ btScalar ContactSolver::SolveFriction(const Friction& friction) {
         first *= scale;
         second *= scale;
     }
+    first = Loaded(load, first, along.impulse);
+    second = Loaded(load, second, across.impulse);
     const btScalar deltaFirst = first - along.impulse;
     const btScalar deltaSecond = second - across.impulse;
     along.impulse = first;
@@ -508,7 +527,8 @@ btScalar ContactSolver::SolveFriction(const Friction& friction) {
     if (friction.count > 1) {
         Row& turn = rows[2];
         const btScalar twistLimit = limit * friction.radius;
-        const btScalar twist = Within(turn.impulse - turn.mass * Speed(turn, pair), twistLimit);
+        const btScalar twist =
+            Loaded(load, Within(turn.impulse - turn.mass * Speed(turn, pair), twistLimit), turn.impulse);
         deltaTwist = twist - turn.impulse;
         turn.impulse = twist;
         Apply(turn, pair, deltaTwist);
@@ -517,7 +537,7 @@ btScalar ContactSolver::SolveFriction(const Friction& friction) {
 }
 
 void ContactSolver::Finish(const btContactSolverInfo& info) {
-    for (std::size_t i = 0; i < normals_.size(); ++i) points_[i]->m_appliedImpulse = normals_[i].impulse;
+    for (std::size_t i = 0; i < points_.size(); ++i) points_[i]->m_appliedImpulse = normals_[i].impulse;
     for (const Friction& friction : frictions_) {
         const Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
         if (!friction.central) {
