@@ -13,6 +13,7 @@
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #pragma GCC diagnostic pop
 
 #include "engine/core/Math.h"
