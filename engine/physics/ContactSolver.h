@@ -80,8 +80,9 @@ private:
     /// the twist), or of one point (row `row` only).
     struct Friction {
         int row = 0;
-        std::array<int, MANIFOLD_CACHE_SIZE> normals{};  ///< the normal rows that load it, by point
-        int count = 0;                                   ///< how many
+        /// The normal rows that load it, by point; past `count`, the empty row after the last.
+        std::array<int, MANIFOLD_CACHE_SIZE> normals{};
+        int count = 0;  ///< how many points
         bool central = false;
         float friction = 0;
         float radius = 0;  ///< mean distance of the points from their centre: the twist's lever
@@ -106,7 +107,8 @@ private:
     std::vector<Body> bodies_;
     std::vector<Velocity> velocities_;
     std::vector<Velocity> pushes_;  ///< the split impulse's pseudo-velocities
-    // One entry per contact point in each of the next four, in the order Schedule gives them.
+    // One entry per contact point in each of the next four, in the order Schedule gives them;
+    // `normals_` has one more, the empty row.
     std::vector<Row> normals_;
     std::vector<float> targets_;  ///< the relative normal speed each normal row aims at
     std::vector<Split> splits_;
