@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <typeinfo>
 
 namespace engine {
 
@@ -467,6 +468,10 @@ private:
         }
     }
 
+public:
+    const btPersistentManifold* Manifold() const { return manifold_; }
+
+private:
     btPersistentManifold* manifold_ = nullptr;
     const btCollisionObject* first_ = nullptr;  ///< the manifold's body 0
     bool keepManifold_ = true;
@@ -474,6 +479,12 @@ private:
 };
 
 }  // namespace
+
+const btPersistentManifold* BoxPairManifold(const btCollisionAlgorithm* algorithm) {
+    // This type on the left: its name is local, so a mismatch costs a pointer comparison.
+    if (algorithm == nullptr || typeid(BoxBoxAlgorithm) != typeid(*algorithm)) return nullptr;
+    return static_cast<const BoxBoxAlgorithm*>(algorithm)->Manifold();
+}
 
 void BoxNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                      const btDispatcherInfo& info) {

@@ -32,6 +32,10 @@ public:
                                                    const btCollisionObjectWrapper* body1) override;
 };
 
+/// The manifold of a box pair's algorithm from BoxBoxCreateFunc, or null (another algorithm, or a
+/// pair that holds none): for fetching it ahead of the pair.
+const btPersistentManifold* BoxPairManifold(const btCollisionAlgorithm* algorithm);
+
 /// The dispatcher's near callback, with box pairs handed straight to BoxBoxCreateFunc's algorithm:
 /// Bullet's own builds a contact result for every pair, which that algorithm never reads. Every
 /// other pair, and every query that is not discrete, goes to Bullet's. Install it only on a

@@ -1,5 +1,6 @@
 #include "engine/physics/CollisionDispatcher.h"
 
+#include "engine/physics/BoxBoxContact.h"
 #include "engine/physics/Prefetch.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ void CollisionDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
     constexpr int kProxies = 20;
     constexpr int kBodies = 12;
     constexpr int kShapes = 6;
+    constexpr int kManifolds = 6;
     for (int i = 0; i < count; ++i) {
         if (i + kProxies < count) {
             Prefetch(pairs[i + kProxies].m_pProxy0, sizeof(btBroadphaseProxy));
@@ -42,6 +44,11 @@ void CollisionDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
             const btBroadphasePair& pair = pairs[i + kShapes];
             Prefetch(Body(pair.m_pProxy0)->getCollisionShape(), 64);
             Prefetch(Body(pair.m_pProxy1)->getCollisionShape(), 64);
+        }
+        if (i + kManifolds < count) {
+            // A box pair's points are read and rewritten in place.
+            const btPersistentManifold* manifold = BoxPairManifold(pairs[i + kManifolds].m_algorithm);
+            if (manifold != nullptr) Prefetch(manifold, sizeof(btPersistentManifold));
         }
         nearCallback(pairs[i], *this, info);
     }

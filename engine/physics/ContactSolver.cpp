@@ -175,7 +175,11 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
         bodies_.push_back(Body{});
         velocities_.push_back(Velocity{kNone, kNone, kNone});
     }
-    for (int i = 0; i < numBodies; ++i) BodyIndex(*bodies[i], info.m_timeStep);
+    // Each body's velocities, forces and inertia lie over most of its Bullet object.
+    for (int i = 0; i < numBodies; ++i) {
+        if (i + 4 < numBodies) Prefetch(bodies[i + 4], sizeof(btRigidBody));
+        BodyIndex(*bodies[i], info.m_timeStep);
+    }
     Schedule(manifolds, numManifolds, info.m_timeStep);
     // Every row is set up from the velocities the step began with, as Bullet does, before the
     // impulses of the last step are applied again.

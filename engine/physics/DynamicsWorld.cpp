@@ -1,5 +1,7 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include "engine/physics/Prefetch.h"
+
 namespace engine {
 
 namespace {
@@ -15,6 +17,34 @@ struct ByIsland {
 };
 
 }  // namespace
+
+void DynamicsWorld::updateAabbs() {
+    const int count = m_collisionObjects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + 8 < count) Prefetch(m_collisionObjects[i + 8], sizeof(btCollisionObject));
+        if (i + 4 < count) {
+            const btCollisionObject* ahead = m_collisionObjects[i + 4];
+            if (m_forceUpdateAllAabbs || ahead->isActive()) {
+                Prefetch(ahead->getCollisionShape(), 64);
+                Prefetch(ahead->getBroadphaseHandle(), sizeof(btBroadphaseProxy));
+            }
+        }
+        btCollisionObject* object = m_collisionObjects[i];
+        if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+    }
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    const int count = m_nonStaticRigidBodies.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + 4 < count) Prefetch(m_nonStaticRigidBodies[i + 4], sizeof(btRigidBody));
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        // The velocities are integrated by the solver, not here.
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     bool swept = false;
@@ -77,6 +107,8 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
         const int island = find.getElement(start).m_id;
         bool sleeping = true;
         for (end = start; end < elements && find.getElement(end).m_id == island; ++end) {
+            if (end + 8 < elements)
+                Prefetch(objects[find.getElement(end + 8).m_sz], sizeof(btCollisionObject));
             btCollisionObject* object = objects[find.getElement(end).m_sz];
             islandBodies_.push_back(object);
             if (object->isActive()) sleeping = false;

@@ -16,6 +16,7 @@
 #include "engine/physics/DeferredBroadphase.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Prefetch.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -331,7 +332,17 @@ void PhysicsSystem::FixedStep(float dt) {
 
     if (debris_.enabled) keeper_->MarkDisturbing();
     ScanContacts();
-    for (PhysicsBody* body : live_) {
+    // The records, Bullet bodies and transforms lie scattered: each is fetched a few bodies ahead.
+    constexpr std::size_t kRecords = 16;
+    constexpr std::size_t kBodies = 8;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        if (i + kRecords < live_.size()) Prefetch(live_[i + kRecords], sizeof(PhysicsBody));
+        if (i + kBodies < live_.size()) {
+            const PhysicsBody& ahead = *live_[i + kBodies];
+            Prefetch(ahead.rb.get(), sizeof(btCollisionObject));
+            Prefetch(ahead.transform, sizeof(Transform));
+        }
+        PhysicsBody* body = live_[i];
         if (!body->rb->isActive()) continue;
         body->WritePoseToTransform();
         syncs_[body->index].version = body->transform->Version();

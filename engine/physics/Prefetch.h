@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
-/// Asks for the cache lines of `size` bytes at `object` ahead of their use. Bullet allocates its
-/// bodies, proxies, algorithms and manifolds one by one, so walks over them wait on memory.
+/// Asks for every cache line that the `size` bytes at `object` touch, ahead of their use. Bullet
+/// allocates its bodies, proxies, algorithms and manifolds one by one, so walks over them wait on
+/// memory; its objects are 16-byte aligned, so one often starts in one line and ends in the next.
 inline void Prefetch(const void* object, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
+    constexpr std::uintptr_t kLine = 64;
+    const auto start = reinterpret_cast<std::uintptr_t>(object);
+    for (std::uintptr_t line = start & ~(kLine - 1); line < start + size; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 }  // namespace engine
