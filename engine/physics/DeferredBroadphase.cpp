@@ -1,6 +1,7 @@
 #include "engine/physics/DeferredBroadphase.h"
 
 #include "engine/physics/Lanes.h"
+#include "engine/physics/Prefetch.h"
 
 #include <cstdint>
 #include <new>
@@ -134,6 +135,10 @@ void DeferredBroadphase::FindPairs(const btDbvt& tree, btDbvtProxy& proxy) {
         const auto overlap = (ToLanes(node->volume.Mins()) <= hi) & (ToLanes(node->volume.Maxs()) >= lo);
         if ((overlap[0] & overlap[1] & overlap[2]) == 0) continue;
         if (node->isinternal()) {
+            // The second child is met next and the first after its subtree: both fetched now, so
+            // the waits overlap.
+            Prefetch(node->childs[0], sizeof(btDbvtNode));
+            Prefetch(node->childs[1], sizeof(btDbvtNode));
             stack_.push_back(node->childs[0]);
             stack_.push_back(node->childs[1]);
         } else {
