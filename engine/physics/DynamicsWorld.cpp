@@ -107,8 +107,6 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
         const int island = find.getElement(start).m_id;
         bool sleeping = true;
         for (end = start; end < elements && find.getElement(end).m_id == island; ++end) {
-            if (end + 8 < elements)
-                Prefetch(objects[find.getElement(end + 8).m_sz], sizeof(btCollisionObject));
             btCollisionObject* object = objects[find.getElement(end).m_sz];
             islandBodies_.push_back(object);
             if (object->isActive()) sleeping = false;

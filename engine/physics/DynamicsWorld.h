@@ -14,9 +14,9 @@ namespace engine {
 ///   Bullet's. The islands are then handed to the solver in batches as Bullet's own callback does.
 /// A world with joints, kinematic bodies, sweeping bodies or Bullet's deterministic pair order
 /// gets Bullet's own code for the step concerned.
-/// Bullet's walks over all bodies (bounds, motion, islands) do what Bullet's do, in its order, but
-/// fetch each body a few ahead: the bodies lie scattered, and a heap's are too many to stay cached
-/// from one walk to the next.
+/// Bullet's walks over the bodies for their bounds and their motion do what Bullet's do, in its
+/// order, but fetch each body a few ahead: the bodies lie scattered, and a heap's are too many to
+/// stay cached from one walk to the next.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
