@@ -1,6 +1,10 @@
 #include "engine/physics/BoxBoxContact.h"
 
+#include "engine/physics/Lanes.h"
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <typeinfo>
 
@@ -19,6 +23,36 @@ constexpr btScalar kEdgeAbsolute = 0.005f;
 
 btScalar SignOf(btScalar v) {
     return v < 0.0f ? -1.0f : 1.0f;
+}
+
+using Mask = std::int32_t __attribute__((vector_size(16)));
+
+constexpr Lanes kNoLanes = {0, 0, 0, 0};
+
+Lanes Splat(btScalar v) {
+    return Lanes{v, v, v, v};
+}
+
+Lanes Abs(const Lanes& v) {
+    constexpr Mask kMagnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    return std::bit_cast<Lanes>(std::bit_cast<Mask>(v) & kMagnitude);
+}
+
+Lanes Sqrt(const Lanes& v) {
+    return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+}
+
+/// Lane j takes lane (j + 1) mod 3, and lane (j + 2) mod 3.
+Lanes RotateOne(const Lanes& v) {
+    return __builtin_shufflevector(v, v, 1, 2, 0, 3);
+}
+
+Lanes RotateTwo(const Lanes& v) {
+    return __builtin_shufflevector(v, v, 2, 0, 1, 3);
+}
+
+bool AnyOfThree(const Mask& m) {
+    return (m[0] | m[1] | m[2]) != 0;
 }
 
 constexpr int kMaxClip = 12;
@@ -176,71 +210,91 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
     const btMatrix3x3& basisA = poseA.getBasis();
     const btMatrix3x3& basisB = poseB.getBasis();
     const btVector3 offset = poseB.getOrigin() - poseA.getOrigin();
-    // In A's frame: r[i][j] = a_i . b_j, t = B's centre.
-    const btMatrix3x3 r = basisA.transposeTimes(basisB);
-    const btVector3 t = offset * basisA;
-    btScalar absR[3][3];
+    // The axis tests run three at a time, one axis a lane, each lane with the products and sums
+    // of the one-axis formula in its order, so every separation is the same to the bit.
+    // In A's frame: row[i][j] = a_i . b_j (btMatrix3x3::transposeTimes), t = B's centre
+    // (`offset * basisA`), each lane summed in their order.
+    const Lanes rowsB[3] = {ToLanes(basisB[0]), ToLanes(basisB[1]), ToLanes(basisB[2])};
+    Lanes row[3];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) absR[i][j] = std::abs(r[i][j]) + 1e-6f;
+        row[i] =
+            Splat(basisA[0][i]) * rowsB[0] + Splat(basisA[1][i]) * rowsB[1] + Splat(basisA[2][i]) * rowsB[2];
+    const Lanes tLanes = Splat(offset[0]) * ToLanes(basisA[0]) + Splat(offset[1]) * ToLanes(basisA[1]) +
+                         Splat(offset[2]) * ToLanes(basisA[2]);
+    const btScalar t[3] = {tLanes[0], tLanes[1], tLanes[2]};
+    const Lanes halfALanes = ToLanes(halfA);
+    const Lanes halfBLanes = ToLanes(halfB);
+    const Lanes marginLanes = Splat(margin);
+    // |r| + 1e-6 by rows (lane j: b_j) and by columns (lane i: a_i).
+    const Lanes absRow[3] = {Abs(row[0]) + Splat(1e-6f), Abs(row[1]) + Splat(1e-6f),
+                             Abs(row[2]) + Splat(1e-6f)};
+    const Lanes low01 = __builtin_shufflevector(absRow[0], absRow[1], 0, 4, 1, 5);
+    const Lanes high01 = __builtin_shufflevector(absRow[0], absRow[1], 2, 6, 3, 7);
+    const Lanes absColumn[3] = {__builtin_shufflevector(low01, absRow[2], 0, 1, 4, 7),
+                                __builtin_shufflevector(low01, absRow[2], 2, 3, 5, 7),
+                                __builtin_shufflevector(high01, absRow[2], 0, 1, 6, 7)};
 
     // Face axes of A, then of B: the largest separation (least penetration) is the contact axis.
+    const Lanes separationA =
+        Abs(tLanes) - halfALanes -
+        (Splat(halfB[0]) * absColumn[0] + Splat(halfB[1]) * absColumn[1] + Splat(halfB[2]) * absColumn[2]);
+    if (AnyOfThree(separationA > marginLanes)) return;
     int faceA = 0;
     btScalar sepA = -BT_LARGE_FLOAT;
     for (int i = 0; i < 3; ++i) {
-        const btScalar s = std::abs(t[i]) - halfA[i] -
-                           (halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2]);
-        if (s > margin) return;
-        if (s > sepA) {
-            sepA = s;
+        if (separationA[i] > sepA) {
+            sepA = separationA[i];
             faceA = i;
         }
     }
+    const Lanes tBLanes = row[0] * Splat(t[0]) + row[1] * Splat(t[1]) + row[2] * Splat(t[2]);
+    const Lanes separationB =
+        Abs(tBLanes) - halfBLanes -
+        (Splat(halfA[0]) * absRow[0] + Splat(halfA[1]) * absRow[1] + Splat(halfA[2]) * absRow[2]);
+    if (AnyOfThree(separationB > marginLanes)) return;
     int faceB = 0;
     btScalar sepB = -BT_LARGE_FLOAT;
-    btVector3 tB;
     for (int j = 0; j < 3; ++j) {
-        tB[j] = r[0][j] * t[0] + r[1][j] * t[1] + r[2][j] * t[2];
-        const btScalar s = std::abs(tB[j]) - halfB[j] -
-                           (halfA[0] * absR[0][j] + halfA[1] * absR[1][j] + halfA[2] * absR[2][j]);
-        if (s > margin) return;
-        if (s > sepB) {
-            sepB = s;
+        if (separationB[j] > sepB) {
+            sepB = separationB[j];
             faceB = j;
         }
     }
+    const btVector3 tB = ToVector(tBLanes);
     // Edge axes a_i x b_j, in A's frame; with r orthonormal, each projection is a product of
     // two entries of r (no cross products or dot products of their own). Each axis' gap is
     // scaled by its length; the true separation (a square root and a division each) is needed
     // only to test a gap above zero against the margin, or when the edges could win over a face,
-    // so it waits until then.
-    struct EdgeAxis {
-        int i;
-        int j;
-        btScalar gap;
-        btScalar length2;
-    };
-    EdgeAxis axes[9];
-    int axisCount = 0;
+    // so it waits until then. Lane j of `edgeGaps[i]` is the axis a_i x b_j; `axisKept` has bit
+    // 3 i + j for each axis whose edges are not parallel.
+    Lanes edgeGaps[3];
+    Lanes lengths2[3];
+    unsigned axisKept = 0;
     bool closeGaps = true;  // every gap is at or below zero, so no edge separation is above zero
+    const Lanes marginSquared = Splat(margin * margin);
+    const bool marginNotBelowZero = margin >= 0.0f;
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3;
         const int i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3;
-            const int j2 = (j + 2) % 3;
-            const btScalar length2 = r[i1][j] * r[i1][j] + r[i2][j] * r[i2][j];
-            if (length2 < kParallel * kParallel) continue;
-            const btScalar reach = halfA[i1] * absR[i2][j] + halfA[i2] * absR[i1][j] +
-                                   halfB[j1] * absR[i][j2] + halfB[j2] * absR[i][j1];
-            const btScalar gap = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - reach;
-            if (gap > 0.0f && gap * gap > margin * margin * length2) return;
-            // At or below zero the separation cannot exceed a margin of zero or more.
-            if (!(gap <= 0.0f && margin >= 0.0f)) {
-                closeGaps = false;
-                if (gap / std::sqrt(length2) > margin) return;
-            }
-            axes[axisCount++] = EdgeAxis{i, j, gap, length2};
+        const Lanes length2 = row[i1] * row[i1] + row[i2] * row[i2];
+        // Lane j: halfB[j + 1] * |r[i][j + 2]| and halfB[j + 2] * |r[i][j + 1]|, indices mod 3.
+        const Lanes reach = Splat(halfA[i1]) * absRow[i2] + Splat(halfA[i2]) * absRow[i1] +
+                            RotateOne(halfBLanes) * RotateTwo(absRow[i]) +
+                            RotateTwo(halfBLanes) * RotateOne(absRow[i]);
+        const Lanes gap = Abs(Splat(t[i2]) * row[i1] - Splat(t[i1]) * row[i2]) - reach;
+        const Mask kept = ~(length2 < Splat(kParallel * kParallel));
+        const Mask apart = kept & (gap > kNoLanes) & (gap * gap > marginSquared * length2);
+        // At or below zero the separation cannot exceed a margin of zero or more.
+        const Mask open = marginNotBelowZero ? kept & ~(gap <= kNoLanes) : kept;
+        if (AnyOfThree(apart)) return;
+        if (AnyOfThree(open)) {
+            closeGaps = false;
+            if (AnyOfThree(open & (gap / Sqrt(length2) > marginLanes))) return;
         }
+        edgeGaps[i] = gap;
+        lengths2[i] = length2;
+        for (int j = 0; j < 3; ++j)
+            if (kept[j] != 0) axisKept |= 1u << (3 * i + j);
     }
     // The edge axis of the largest separation, the first of equals.
     int edgeA = -1;
@@ -251,19 +305,22 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
     const auto pickEdge = [&] {
         if (edgePicked) return;
         edgePicked = true;
-        for (int k = 0; k < axisCount; ++k) {
-            const btScalar s = axes[k].gap / std::sqrt(axes[k].length2);
-            if (s > sepE) {
-                sepE = s;
-                edgeA = axes[k].i;
-                edgeB = axes[k].j;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                if ((axisKept & (1u << (3 * i + j))) == 0) continue;
+                const btScalar s = edgeGaps[i][j] / std::sqrt(lengths2[i][j]);
+                if (s > sepE) {
+                    sepE = s;
+                    edgeA = i;
+                    edgeB = j;
+                }
             }
         }
         if (edgeA < 0) return;
         const int i1 = (edgeA + 1) % 3;
         const int i2 = (edgeA + 2) % 3;
-        edgeAxis[i1] = -r[i2][edgeB];
-        edgeAxis[i2] = r[i1][edgeB];
+        edgeAxis[i1] = -row[i2][edgeB];
+        edgeAxis[i2] = row[i1][edgeB];
         edgeAxis.normalize();
     };
 
@@ -276,7 +333,7 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
     // The edges win only by a separation above this; with every gap at or below zero, none can
     // when it is zero or more.
     const btScalar edgesOver = kEdgeRelative * best + kEdgeAbsolute;
-    if (axisCount > 0 && !(closeGaps && edgesOver >= 0.0f)) {
+    if (axisKept != 0 && !(closeGaps && edgesOver >= 0.0f)) {
         pickEdge();
         if (edgeA >= 0 && sepE > edgesOver) feature = Feature::Edges;
     }

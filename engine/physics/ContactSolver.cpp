@@ -28,8 +28,25 @@ inline float Sum(const Lanes& v) {
     return (v[0] + v[1]) + v[2];
 }
 
+/// Sum of x, of y and of z in lanes 0, 1 and 2: a transpose and two adds, each lane adding in
+/// Sum's order (cheaper than three sums across lanes).
+inline Lanes Sums(const Lanes& x, const Lanes& y, const Lanes& z) {
+    const Lanes low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+    const Lanes high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+    return (__builtin_shufflevector(low, z, 0, 1, 4, 4) + __builtin_shufflevector(low, z, 2, 3, 5, 5)) +
+           __builtin_shufflevector(high, z, 0, 1, 6, 6);
+}
+
+/// Sum of x and of y in lanes 0 and 1.
+inline Lanes Sums(const Lanes& x, const Lanes& y) {
+    const Lanes low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+    const Lanes high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+    return (low + __builtin_shufflevector(low, low, 2, 3, 2, 3)) + high;
+}
+
 inline btScalar Speed(const Row& row, const Velocity& a, const Velocity& b) {
-    return Sum(row.axis * (a.linear - b.linear)) + Sum(row.crossA * a.angular) - Sum(row.crossB * b.angular);
+    const Lanes sums = Sums(row.axis * (a.linear - b.linear), row.crossA * a.angular, row.crossB * b.angular);
+    return (sums[0] + sums[1]) - sums[2];
 }
 
 /// The two bodies of a row, as read and as written. The fixed body (index 0) reads as at rest and
@@ -55,6 +72,19 @@ inline void Apply(const Row& row, const Pair& pair, btScalar impulse) {
     pair.toA->linear = pair.a->linear + row.axis * pair.a->inverseMass * impulse;
     pair.toA->angular = pair.a->angular + row.spinA * impulse;
     pair.toB->linear = pair.b->linear - row.axis * pair.b->inverseMass * impulse;
+    pair.toB->angular = pair.b->angular - row.spinB * impulse;
+}
+
+// A twist row has no axis: its linear terms are zeros, which change no sum and no velocity, so
+// they are left out.
+
+inline btScalar TwistSpeed(const Row& row, const Pair& pair) {
+    const Lanes sums = Sums(row.crossA * pair.a->angular, row.crossB * pair.b->angular);
+    return sums[0] - sums[1];
+}
+
+inline void ApplyTwist(const Row& row, const Pair& pair, btScalar impulse) {
+    pair.toA->angular = pair.a->angular + row.spinA * impulse;
     pair.toB->angular = pair.b->angular - row.spinB * impulse;
 }
 
@@ -192,7 +222,9 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
 
     const int iterations = std::max(1, info.m_numIterations);
     const std::size_t rows = points_.size();
-    if (info.m_splitImpulse) {
+    // Most steps have no point deep enough for the split impulse: its passes would find no row.
+    const bool pushing = info.m_splitImpulse && splitRows_ > 0;
+    if (pushing) {
         pushes_.resize(velocities_.size());
         for (std::size_t i = 0; i < velocities_.size(); ++i)
             pushes_[i] = Velocity{kNone, kNone, velocities_[i].inverseMass};
@@ -216,7 +248,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
         for (const Friction& friction : frictions_) residual += SolveFriction(friction);
         if (residual <= info.m_leastSquaresResidualThreshold) break;
     }
-    Finish(info);
+    Finish(info, pushing);
     return 0;
 }
 
@@ -347,6 +379,7 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
     Size(splits_, rows);
     Size(points_, rows);
     scheduled_ = 0;
+    splitRows_ = 0;
 }
 
 void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverInfo& info) {
@@ -365,15 +398,16 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     std::array<int, MANIFOLD_CACHE_SIZE> placed{};  // where each point's normal row went
     placed.fill(static_cast<int>(points_.size()));  // the empty row, for the points it lacks
 
-    btVector3 centreA(0, 0, 0);
-    btVector3 centreB(0, 0, 0);
+    // The centres are summed in lanes: read back as one vector, three scalar stores would wait.
+    Lanes centreA = kNone;
+    Lanes centreB = kNone;
     btVector3 normalSum(0, 0, 0);
     for (int i = 0; i < count; ++i) {
         btManifoldPoint& point = manifold.getContactPoint(i);
         const btVector3& onA = point.getPositionWorldOnA();
         const btVector3& onB = point.getPositionWorldOnB();
-        centreA += onA;
-        centreB += onB;
+        centreA += ToLanes(onA);
+        centreB += ToLanes(onB);
         normalSum += point.m_normalWorldOnB;
 
         const auto at = static_cast<std::size_t>(places_[scheduled_++]);
@@ -395,6 +429,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
         row.impulse = point.m_appliedImpulse * warm;
         targets_[at] = target;
         splits_[at] = split;
+        if (split.target != 0) ++splitRows_;
         points_[at] = &point;
     }
 
@@ -402,8 +437,8 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     centreA *= inverseCount;
     centreB *= inverseCount;
     const btVector3 normal = normalSum.length2() > SIMD_EPSILON ? normalSum.normalized() : btVector3(0, 1, 0);
-    const Lanes armA = ToLanes(centreA) - originA;
-    const Lanes armB = ToLanes(centreB) - originB;
+    const Lanes armA = centreA - originA;
+    const Lanes armB = centreB - originB;
     const btVector3 relative = Relative(velocityA, velocityB, armA, armB);
     const btVector3 sliding = relative - normal * normal.dot(relative);
 
@@ -441,7 +476,7 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     PlaneAxes axes;
     for (int i = 0; i < count; ++i) {
         const btManifoldPoint& point = manifold.getContactPoint(i);
-        friction.radius += (point.getPositionWorldOnA() - centreA).length();
+        friction.radius += (point.getPositionWorldOnA() - ToVector(centreA)).length();
         carried += Carried(point, axes);
         twist += point.m_prevRHS;
     }
@@ -480,7 +515,7 @@ void ContactSolver::WarmStart() {
         if (rows[0].impulse != 0) Apply(rows[0], pair, rows[0].impulse);
         if (!friction.central) continue;
         if (rows[1].impulse != 0) Apply(rows[1], pair, rows[1].impulse);
-        if (rows[2].impulse != 0) Apply(rows[2], pair, rows[2].impulse);
+        if (rows[2].impulse != 0) ApplyTwist(rows[2], pair, rows[2].impulse);
     }
 }
 
@@ -532,15 +567,15 @@ btScalar ContactSolver::SolveFriction(const Friction& friction) {
         Row& turn = rows[2];
         const btScalar twistLimit = limit * friction.radius;
         const btScalar twist =
-            Loaded(load, Within(turn.impulse - turn.mass * Speed(turn, pair), twistLimit), turn.impulse);
+            Loaded(load, Within(turn.impulse - turn.mass * TwistSpeed(turn, pair), twistLimit), turn.impulse);
         deltaTwist = twist - turn.impulse;
         turn.impulse = twist;
-        Apply(turn, pair, deltaTwist);
+        ApplyTwist(turn, pair, deltaTwist);
     }
     return deltaFirst * deltaFirst + deltaSecond * deltaSecond + deltaTwist * deltaTwist;
 }
 
-void ContactSolver::Finish(const btContactSolverInfo& info) {
+void ContactSolver::Finish(const btContactSolverInfo& info, bool pushed) {
     for (std::size_t i = 0; i < points_.size(); ++i) points_[i]->m_appliedImpulse = normals_[i].impulse;
     for (const Friction& friction : frictions_) {
         const Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
@@ -569,7 +604,7 @@ void ContactSolver::Finish(const btContactSolverInfo& info) {
         if (rigid == nullptr) continue;
         rigid->setLinearVelocity(ToVector(velocities_[i].linear));
         rigid->setAngularVelocity(ToVector(velocities_[i].angular));
-        if (info.m_splitImpulse && (!IsZero(pushes_[i].linear) || !IsZero(pushes_[i].angular))) {
+        if (pushed && (!IsZero(pushes_[i].linear) || !IsZero(pushes_[i].angular))) {
             btTransform moved;
             btTransformUtil::integrateTransform(rigid->getWorldTransform(), ToVector(pushes_[i].linear),
                                                 ToVector(pushes_[i].angular) * info.m_splitImpulseTurnErp,

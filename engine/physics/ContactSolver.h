@@ -102,7 +102,7 @@ private:
     void WarmStart();
     btScalar Load(const Friction& friction) const;  ///< the normal impulse of its points
     btScalar SolveFriction(const Friction& friction);
-    void Finish(const btContactSolverInfo& info);
+    void Finish(const btContactSolverInfo& info, bool pushed);  ///< `pushed`: the split impulse ran
 
     std::vector<Body> bodies_;
     std::vector<Velocity> velocities_;
@@ -121,6 +121,7 @@ private:
     std::vector<int> counts_;  ///< rows per level of the block being laid out
     std::vector<Next> next_;
     std::size_t scheduled_ = 0;  ///< the points Setup has placed
+    std::size_t splitRows_ = 0;  ///< of them, those the split impulse pushes apart
     btSequentialImpulseConstraintSolver joints_;
 };
 
