@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 #include <typeinfo>
+#include <utility>
 
 namespace engine {
 
@@ -57,17 +58,25 @@ bool AnyOfThree(const Mask& m) {
 
 constexpr int kMaxClip = 12;
 
-/// Keeps the part of the polygon where sign * p[axis] <= limit (Sutherland-Hodgman).
+/// Keeps the part of the polygon where sign * p[axis] <= limit (Sutherland-Hodgman), in `out`;
+/// -1 when every point is kept, with nothing written (a box resting near the middle of a face
+/// crosses only one or two of the four planes).
 int ClipPlane(const btVector3* in, int n, int axis, btScalar sign, btScalar limit, btVector3* out) {
+    btScalar d[kMaxClip];
+    bool inside = true;
+    for (int i = 0; i < n; ++i) {
+        d[i] = sign * in[i][axis] - limit;
+        inside = inside && d[i] <= 0.0f;
+    }
+    if (inside) return -1;
     int m = 0;
     for (int i = 0; i < n && m < kMaxClip; ++i) {
-        const btVector3& a = in[i];
-        const btVector3& b = in[i + 1 == n ? 0 : i + 1];
-        const btScalar da = sign * a[axis] - limit;
-        const btScalar db = sign * b[axis] - limit;
-        if (da <= 0.0f) out[m++] = a;
+        const int next = i + 1 == n ? 0 : i + 1;
+        const btScalar da = d[i];
+        const btScalar db = d[next];
+        if (da <= 0.0f) out[m++] = in[i];
         if (((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) && m < kMaxClip)
-            out[m++] = a + (b - a) * (da / (da - db));
+            out[m++] = in[i] + (in[next] - in[i]) * (da / (da - db));
     }
     return m;
 }
@@ -98,19 +107,27 @@ int ClipIncidentFace(const btTransform& incident, const btVector3& halfIncident,
     btVector3 dv(0, 0, 0);
     du[u] = halfIncident[u];
     dv[v] = halfIncident[v];
-    btVector3 a[kMaxClip] = {incident(centre + du + dv), incident(centre - du + dv),
-                             incident(centre - du - dv), incident(centre + du - dv)};
-    btVector3 b[kMaxClip];
+    btVector3 corners[kMaxClip] = {incident(centre + du + dv), incident(centre - du + dv),
+                                   incident(centre - du - dv), incident(centre + du - dv)};
+    // The polygon moves between `corners` and `points` as planes cut it.
+    btVector3* polygon = corners;
+    btVector3* spare = points;
     int n = 4;
+    const auto clip = [&](int clipAxis, btScalar sign) {
+        const int m = ClipPlane(polygon, n, clipAxis, sign, halfReference[clipAxis], spare);
+        if (m < 0) return;
+        n = m;
+        std::swap(polygon, spare);
+    };
     const int ru = (axis + 1) % 3;
     const int rv = (axis + 2) % 3;
-    n = ClipPlane(a, n, ru, 1.0f, halfReference[ru], b);
-    n = ClipPlane(b, n, ru, -1.0f, halfReference[ru], a);
-    n = ClipPlane(a, n, rv, 1.0f, halfReference[rv], b);
-    n = ClipPlane(b, n, rv, -1.0f, halfReference[rv], a);
+    clip(ru, 1.0f);
+    clip(ru, -1.0f);
+    clip(rv, 1.0f);
+    clip(rv, -1.0f);
     for (int i = 0; i < n; ++i) {
-        points[i] = a[i];
-        gaps[i] = side * a[i][axis] - halfReference[axis];
+        if (polygon != points) points[i] = polygon[i];
+        gaps[i] = side * points[i][axis] - halfReference[axis];
     }
     return n;
 }

@@ -128,9 +128,12 @@ inline btVector3 Relative(const Velocity& a, const Velocity& b, const Lanes& arm
     return ToVector((a.linear + Cross(a.angular, armA)) - (b.linear + Cross(b.angular, armB)));
 }
 
-/// `items` sized for `count` to be written in any order, growing as push_back would.
+/// `items` sized for at least `count` to be written in any order, growing as push_back would and
+/// never shrinking: the groups of one step differ widely in size, and growing back would clear
+/// every new element again.
 template <typename T>
-void Size(std::vector<T>& items, std::size_t count) {
+void AtLeast(std::vector<T>& items, std::size_t count) {
+    if (items.size() >= count) return;
     if (items.capacity() < count) items.reserve(std::max(count, 2 * items.capacity()));
     items.resize(count);
 }
@@ -373,11 +376,11 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
     const std::size_t rows = places_.size();
     // One row more, never solved, with no impulse: the loads of frictions with fewer than four
     // points add it in their place, which changes no sum and needs no branch on the count.
-    Size(normals_, rows + 1);
+    AtLeast(normals_, rows + 1);
     normals_[rows] = Row{};
-    Size(targets_, rows);
-    Size(splits_, rows);
-    Size(points_, rows);
+    AtLeast(targets_, rows);
+    AtLeast(splits_, rows);
+    points_.resize(rows);  // its size is the count of rows
     scheduled_ = 0;
     splitRows_ = 0;
 }

@@ -108,7 +108,8 @@ private:
     std::vector<Velocity> velocities_;
     std::vector<Velocity> pushes_;  ///< the split impulse's pseudo-velocities
     // One entry per contact point in each of the next four, in the order Schedule gives them;
-    // `normals_` has one more, the empty row.
+    // `normals_` has one more, the empty row. `points_.size()` is the count of rows: the others
+    // keep what a larger group left past it.
     std::vector<Row> normals_;
     std::vector<float> targets_;  ///< the relative normal speed each normal row aims at
     std::vector<Split> splits_;
