@@ -66,7 +66,7 @@ int ClipPlane(const btVector3* in, int n, int axis, btScalar sign, btScalar limi
     bool inside = true;
     for (int i = 0; i < n; ++i) {
         d[i] = sign * in[i][axis] - limit;
-        inside = inside && d[i] <= 0.0f;
+        inside &= d[i] <= 0.0f;  // no early out: which corner is outside is unpredictable
     }
     if (inside) return -1;
     int m = 0;
@@ -523,12 +523,11 @@ private:
             int match = -1;
             btScalar nearest = reach * reach;
             for (int i = 0; i < oldCount; ++i) {
-                if (taken[i]) continue;
+                // Selects, not branches: which old point is nearest is unpredictable.
                 const btScalar d = (old[i].localA - point.m_localPointA).length2();
-                if (d < nearest) {
-                    nearest = d;
-                    match = i;
-                }
+                const bool nearer = !taken[i] && d < nearest;
+                nearest = nearer ? d : nearest;
+                match = nearer ? i : match;
             }
             if (match >= 0) {
                 taken[match] = true;

@@ -23,13 +23,11 @@ inline Lanes Cross(const Lanes& a, const Lanes& b) {
            __builtin_shufflevector(a, a, 2, 0, 1, 3) * __builtin_shufflevector(b, b, 1, 2, 0, 3);
 }
 
-/// btVector3's dot product without its multiplications: the first three lanes, in its order.
-inline float Sum(const Lanes& v) {
-    return (v[0] + v[1]) + v[2];
-}
+// btVector3's dot products without their multiplications: each vector's first three lanes summed
+// in its order, (v[0] + v[1]) + v[2]. Several at once, after a transpose, cost fewer instructions
+// than one sum across the lanes of each.
 
-/// Sum of x, of y and of z in lanes 0, 1 and 2: a transpose and two adds, each lane adding in
-/// Sum's order (cheaper than three sums across lanes).
+/// The sums of x, of y and of z in lanes 0, 1 and 2.
 inline Lanes Sums(const Lanes& x, const Lanes& y, const Lanes& z) {
     const Lanes low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
     const Lanes high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
@@ -37,7 +35,18 @@ inline Lanes Sums(const Lanes& x, const Lanes& y, const Lanes& z) {
            __builtin_shufflevector(high, z, 0, 1, 6, 6);
 }
 
-/// Sum of x and of y in lanes 0 and 1.
+/// The sums of x, y, z and w in lanes 0 to 3.
+inline Lanes Sums(const Lanes& x, const Lanes& y, const Lanes& z, const Lanes& w) {
+    const Lanes lowXY = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+    const Lanes highXY = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+    const Lanes lowZW = __builtin_shufflevector(z, w, 0, 4, 1, 5);
+    const Lanes highZW = __builtin_shufflevector(z, w, 2, 6, 3, 7);
+    return (__builtin_shufflevector(lowXY, lowZW, 0, 1, 4, 5) +
+            __builtin_shufflevector(lowXY, lowZW, 2, 3, 6, 7)) +
+           __builtin_shufflevector(highXY, highZW, 0, 1, 4, 5);
+}
+
+/// The sums of x and of y in lanes 0 and 1.
 inline Lanes Sums(const Lanes& x, const Lanes& y) {
     const Lanes low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
     const Lanes high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
@@ -300,8 +309,9 @@ ContactSolver::Lanes ContactSolver::Body::Turn(const Lanes& v) const {
     row.crossB = Cross(armB, axis);
     row.spinA = A.Turn(row.crossA);
     row.spinB = B.Turn(row.crossB);
-    const btScalar denominator = Sum(axis * (axis * A.inverseMass)) + Sum(row.crossA * row.spinA) +
-                                 Sum(axis * (axis * B.inverseMass)) + Sum(row.crossB * row.spinB);
+    const Lanes sums = Sums(axis * (axis * A.inverseMass), row.crossA * row.spinA,
+                            axis * (axis * B.inverseMass), row.crossB * row.spinB);
+    const btScalar denominator = ((sums[0] + sums[1]) + sums[2]) + sums[3];
     row.mass = denominator > SIMD_EPSILON ? 1 / denominator : 0;
     row.impulse = 0;
     row.a = a;
@@ -328,18 +338,17 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
     // together.
     constexpr std::size_t kBlockRows = 512;
     next_.assign(velocities_.size(), Next{});
-    places_.clear();
+    std::size_t placed = 0;  // places_ only grows: past `placed` it holds what is left over
     int block = 0;
     std::size_t blockStart = 0;
     int depth = 0;
     const auto layOut = [&] {
         // Levels to places: the block's rows level by level, each level in the order they come.
         counts_.assign(static_cast<std::size_t>(depth) + 1, 0);
-        for (std::size_t i = blockStart; i < places_.size(); ++i)
-            ++counts_[static_cast<std::size_t>(places_[i]) + 1];
+        for (std::size_t i = blockStart; i < placed; ++i) ++counts_[static_cast<std::size_t>(places_[i]) + 1];
         counts_[0] = static_cast<int>(blockStart);
         for (std::size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
-        for (std::size_t i = blockStart; i < places_.size(); ++i)
+        for (std::size_t i = blockStart; i < placed; ++i)
             places_[i] = counts_[static_cast<std::size_t>(places_[i])]++;
     };
     for (int m = 0; m < numManifolds; ++m) {
@@ -354,26 +363,31 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
         if (!Touching(*manifolds[m], dt, a, b)) continue;
         // A Bullet kinematic body is in no island: it gets its index only here.
         if (next_.size() < velocities_.size()) next_.resize(velocities_.size(), Next{});
-        if (places_.size() - blockStart >= kBlockRows) {
+        if (placed - blockStart >= kBlockRows) {
             layOut();
             ++block;
-            blockStart = places_.size();
+            blockStart = placed;
             depth = 0;
         }
         Next& nextA = next_[static_cast<std::size_t>(a)];
         Next& nextB = next_[static_cast<std::size_t>(b)];
-        for (int i = 0; i < manifolds[m]->getNumContacts(); ++i) {
-            const int level =
-                std::max(nextA.block == block ? nextA.level : 0, nextB.block == block ? nextB.level : 0);
-            // The fixed body's velocity never changes, so rows against it do not order each other.
-            if (a != 0) nextA = Next{block, level + 1};
-            if (b != 0) nextB = Next{block, level + 1};
-            places_.push_back(level);
-            depth = std::max(depth, level + 1);
-        }
+        // A manifold's points share both bodies, at least one of them moving, so each point's level
+        // is one past the point's before: they take consecutive levels. All four are written, and
+        // the count decides how many stay (how many points a manifold has is unpredictable).
+        const int count = manifolds[m]->getNumContacts();
+        const int level =
+            std::max(nextA.block == block ? nextA.level : 0, nextB.block == block ? nextB.level : 0);
+        // The fixed body's velocity never changes, so rows against it do not order each other.
+        if (a != 0) nextA = Next{block, level + count};
+        if (b != 0) nextB = Next{block, level + count};
+        AtLeast(places_, placed + MANIFOLD_CACHE_SIZE);
+        for (int i = 0; i < MANIFOLD_CACHE_SIZE; ++i)
+            places_[placed + static_cast<std::size_t>(i)] = level + i;
+        placed += static_cast<std::size_t>(count);
+        depth = std::max(depth, level + count);
     }
     layOut();
-    const std::size_t rows = places_.size();
+    const std::size_t rows = placed;
     // One row more, never solved, with no impulse: the loads of frictions with fewer than four
     // points add it in their place, which changes no sum and needs no branch on the count.
     AtLeast(normals_, rows + 1);
@@ -499,7 +513,8 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     turn.crossB = axis;
     turn.spinA = bodies_[static_cast<std::size_t>(a)].Turn(axis);
     turn.spinB = bodies_[static_cast<std::size_t>(b)].Turn(axis);
-    const btScalar denominator = Sum(axis * turn.spinA) + Sum(axis * turn.spinB);
+    const Lanes sums = Sums(axis * turn.spinA, axis * turn.spinB);
+    const btScalar denominator = sums[0] + sums[1];
     turn.mass = denominator > SIMD_EPSILON ? 1 / denominator : 0;
     turn.impulse = count > 1 ? twist * warm : 0;
     turn.a = a;
@@ -508,17 +523,19 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
 }
 
 void ContactSolver::WarmStart() {
+    // A row without impulse is applied all the same: it adds zeros, and whether a point is new is
+    // a branch the processor cannot predict.
     for (std::size_t i = 0; i < points_.size(); ++i) {
         const Row& row = normals_[i];
-        if (row.impulse != 0) Apply(row, Bodies(velocities_, row), row.impulse);
+        Apply(row, Bodies(velocities_, row), row.impulse);
     }
     for (const Friction& friction : frictions_) {
         const Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
         const Pair pair = Bodies(velocities_, rows[0]);
-        if (rows[0].impulse != 0) Apply(rows[0], pair, rows[0].impulse);
+        Apply(rows[0], pair, rows[0].impulse);
         if (!friction.central) continue;
-        if (rows[1].impulse != 0) Apply(rows[1], pair, rows[1].impulse);
-        if (rows[2].impulse != 0) ApplyTwist(rows[2], pair, rows[2].impulse);
+        Apply(rows[1], pair, rows[1].impulse);
+        ApplyTwist(rows[2], pair, rows[2].impulse);
     }
 }
 
