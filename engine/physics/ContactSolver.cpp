@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/physics/Prefetch.h"
@@ -68,9 +69,13 @@ struct Pair {
     Velocity* toB;
 };
 
-inline Pair Bodies(std::vector<Velocity>& velocities, const Row& row) {
-    Velocity* v = velocities.data();
-    return Pair{v + row.a, v + row.b, v + (row.a == 0 ? 1 : row.a), v + (row.b == 0 ? 1 : row.b)};
+inline Pair Bodies(Velocity* velocities, const Row& row) {
+    // Byte offsets spare scaling each index by the size of a velocity.
+    auto* bytes = reinterpret_cast<std::byte*>(velocities);
+    const auto at = [bytes](int offset) { return reinterpret_cast<Velocity*>(bytes + offset); };
+    constexpr int kSink = static_cast<int>(sizeof(Velocity));
+    return Pair{at(row.offsetA), at(row.offsetB), at(row.offsetA == 0 ? kSink : row.offsetA),
+                at(row.offsetB == 0 ? kSink : row.offsetB)};
 }
 
 inline btScalar Speed(const Row& row, const Pair& pair) {
@@ -135,6 +140,11 @@ inline btScalar SolvePushing(const Row& row, float& accumulated, btScalar target
 /// The velocity of A against B at the points `armA` and `armB` from their centres.
 inline btVector3 Relative(const Velocity& a, const Velocity& b, const Lanes& armA, const Lanes& armB) {
     return ToVector((a.linear + Cross(a.angular, armA)) - (b.linear + Cross(b.angular, armB)));
+}
+
+/// Where body `index`'s velocity starts in a velocity array, in bytes.
+int OffsetOf(int index) {
+    return index * static_cast<int>(sizeof(Velocity));
 }
 
 /// `items` sized for at least `count` to be written in any order, growing as push_back would and
@@ -240,22 +250,29 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
         pushes_.resize(velocities_.size());
         for (std::size_t i = 0; i < velocities_.size(); ++i)
             pushes_[i] = Velocity{kNone, kNone, velocities_[i].inverseMass};
+        Split* const splits = splits_.data();
+        const Row* const normals = normals_.data();
+        Velocity* const pushes = pushes_.data();
         for (int iteration = 0; iteration < iterations; ++iteration) {
             btScalar residual = 0;
             for (std::size_t i = 0; i < rows; ++i) {
-                Split& split = splits_[i];
+                Split& split = splits[i];
                 if (split.target == 0) continue;
-                const Row& row = normals_[i];
-                residual += SolvePushing(row, split.impulse, split.target, Bodies(pushes_, row));
+                const Row& row = normals[i];
+                residual += SolvePushing(row, split.impulse, split.target, Bodies(pushes, row));
             }
             if (residual <= info.m_leastSquaresResidualThreshold) break;
         }
     }
+    // The arrays' starts held here: the compiler cannot tell that the rows' stores leave them be.
+    Row* const normals = normals_.data();
+    const float* const targets = targets_.data();
+    Velocity* const velocities = velocities_.data();
     for (int iteration = 0; iteration < iterations; ++iteration) {
         btScalar residual = 0;
         for (std::size_t i = 0; i < rows; ++i) {
-            Row& row = normals_[i];
-            residual += SolvePushing(row, row.impulse, targets_[i], Bodies(velocities_, row));
+            Row& row = normals[i];
+            residual += SolvePushing(row, row.impulse, targets[i], Bodies(velocities, row));
         }
         for (const Friction& friction : frictions_) residual += SolveFriction(friction);
         if (residual <= info.m_leastSquaresResidualThreshold) break;
@@ -314,8 +331,8 @@ ContactSolver::Lanes ContactSolver::Body::Turn(const Lanes& v) const {
     const btScalar denominator = ((sums[0] + sums[1]) + sums[2]) + sums[3];
     row.mass = denominator > SIMD_EPSILON ? 1 / denominator : 0;
     row.impulse = 0;
-    row.a = a;
-    row.b = b;
+    row.offsetA = OffsetOf(a);
+    row.offsetB = OffsetOf(b);
     return row;
 }
 
@@ -517,8 +534,8 @@ void ContactSolver::Setup(btPersistentManifold& manifold, const btContactSolverI
     const btScalar denominator = sums[0] + sums[1];
     turn.mass = denominator > SIMD_EPSILON ? 1 / denominator : 0;
     turn.impulse = count > 1 ? twist * warm : 0;
-    turn.a = a;
-    turn.b = b;
+    turn.offsetA = OffsetOf(a);
+    turn.offsetB = OffsetOf(b);
     frictionRows_.push_back(turn);
 }
 
@@ -527,11 +544,11 @@ void ContactSolver::WarmStart() {
     // a branch the processor cannot predict.
     for (std::size_t i = 0; i < points_.size(); ++i) {
         const Row& row = normals_[i];
-        Apply(row, Bodies(velocities_, row), row.impulse);
+        Apply(row, Bodies(velocities_.data(), row), row.impulse);
     }
     for (const Friction& friction : frictions_) {
         const Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
-        const Pair pair = Bodies(velocities_, rows[0]);
+        const Pair pair = Bodies(velocities_.data(), rows[0]);
         Apply(rows[0], pair, rows[0].impulse);
         if (!friction.central) continue;
         Apply(rows[1], pair, rows[1].impulse);
@@ -555,7 +572,7 @@ btScalar ContactSolver::SolveFriction(const Friction& friction) {
     const btScalar load = Load(friction);
     Row* rows = &frictionRows_[static_cast<std::size_t>(friction.row)];
     Row& along = rows[0];
-    const Pair pair = Bodies(velocities_, along);
+    const Pair pair = Bodies(velocities_.data(), along);
     const btScalar limit = friction.friction * load;
     btScalar first = along.impulse - along.mass * Speed(along, pair);
     if (!friction.central) {

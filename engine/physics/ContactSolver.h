@@ -47,8 +47,8 @@ public:
         Lanes angular;
         Lanes inverseMass;  ///< per axis: the inverse mass times the linear factor
     };
-    /// One row along `axis` between bodies `a` and `b`: its Jacobian, what a unit impulse along it
-    /// turns each body by, its effective mass and the impulse accumulated.
+    /// One row along `axis` between bodies A and B: its Jacobian, what a unit impulse along it
+    /// turns each body by, its effective mass, the impulse accumulated and where the bodies are.
     struct Row {
         Lanes axis;
         Lanes crossA;  ///< A's arm x axis
@@ -57,8 +57,8 @@ public:
         Lanes spinB;
         float mass = 0;
         float impulse = 0;
-        int a = 0;
-        int b = 0;
+        int offsetA = 0;  ///< where A's velocity starts in the velocity array, in bytes
+        int offsetB = 0;
     };
 
 private:
