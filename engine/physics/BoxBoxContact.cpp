@@ -22,25 +22,8 @@ constexpr btScalar kFaceAbsolute = 0.001f;
 constexpr btScalar kEdgeRelative = 0.95f;
 constexpr btScalar kEdgeAbsolute = 0.005f;
 
-// Where a sign or a pick is as likely one way as the other, arithmetic or a select stands in for
-// the branch the processor would mispredict.
-
-/// -1 below zero, else 1.
 btScalar SignOf(btScalar v) {
-    return 1.0f - 2.0f * static_cast<btScalar>(v < 0.0f);
-}
-
-/// The first lane of the largest, as the first of three, of equals, beats them (none beats
-/// -BT_LARGE_FLOAT or a NaN).
-int Largest(const Lanes& v, btScalar& largest) {
-    int at = 0;
-    largest = -BT_LARGE_FLOAT;
-    for (int i = 0; i < 3; ++i) {
-        const bool larger = v[i] > largest;
-        largest = larger ? v[i] : largest;
-        at = larger ? i : at;
-    }
-    return at;
+    return v < 0.0f ? -1.0f : 1.0f;
 }
 
 using Mask = std::int32_t __attribute__((vector_size(16)));
@@ -115,7 +98,7 @@ int ClipIncidentFace(const btTransform& incident, const btVector3& halfIncident,
             face = k;
         }
     }
-    const btScalar faceSide = SignOf(-(side * basis[axis][face]));  // -1 where the product is above 0
+    const btScalar faceSide = side * basis[axis][face] > 0.0f ? -1.0f : 1.0f;
     const int u = (face + 1) % 3;
     const int v = (face + 2) % 3;
     btVector3 centre(0, 0, 0);
@@ -273,15 +256,27 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
         Abs(tLanes) - halfALanes -
         (Splat(halfB[0]) * absColumn[0] + Splat(halfB[1]) * absColumn[1] + Splat(halfB[2]) * absColumn[2]);
     if (AnyOfThree(separationA > marginLanes)) return;
-    btScalar sepA = 0;
-    const int faceA = Largest(separationA, sepA);
+    int faceA = 0;
+    btScalar sepA = -BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) {
+        if (separationA[i] > sepA) {
+            sepA = separationA[i];
+            faceA = i;
+        }
+    }
     const Lanes tBLanes = row[0] * Splat(t[0]) + row[1] * Splat(t[1]) + row[2] * Splat(t[2]);
     const Lanes separationB =
         Abs(tBLanes) - halfBLanes -
         (Splat(halfA[0]) * absRow[0] + Splat(halfA[1]) * absRow[1] + Splat(halfA[2]) * absRow[2]);
     if (AnyOfThree(separationB > marginLanes)) return;
-    btScalar sepB = 0;
-    const int faceB = Largest(separationB, sepB);
+    int faceB = 0;
+    btScalar sepB = -BT_LARGE_FLOAT;
+    for (int j = 0; j < 3; ++j) {
+        if (separationB[j] > sepB) {
+            sepB = separationB[j];
+            faceB = j;
+        }
+    }
     const btVector3 tB = ToVector(tBLanes);
     // Edge axes a_i x b_j, in A's frame; with r orthonormal, each projection is a product of
     // two entries of r (no cross products or dot products of their own). Each axis' gap is
@@ -381,10 +376,9 @@ void CollideBoxes(const btTransform& poseA, const btVector3& halfA, const btTran
         btScalar nearGaps[kMaxClip];
         int n = 0;
         for (int i = 0; i < clipped; ++i) {
-            // Written always, kept when within the margin.
+            if (gaps[i] > margin) continue;
             near[n] = points[i];
-            nearGaps[n] = gaps[i];
-            n += static_cast<int>(!(gaps[i] > margin));
+            nearGaps[n++] = gaps[i];
         }
         if (n == 0) return false;
         // From the reference box towards the other, in the world.
@@ -531,7 +525,7 @@ private:
             for (int i = 0; i < oldCount; ++i) {
                 // Selects, not branches: which old point is nearest is unpredictable.
                 const btScalar d = (old[i].localA - point.m_localPointA).length2();
-                const bool nearer = !taken[i] & (d < nearest);
+                const bool nearer = !taken[i] && d < nearest;
                 nearest = nearer ? d : nearest;
                 match = nearer ? i : match;
             }

@@ -340,8 +340,8 @@ bool ContactSolver::Touching(btPersistentManifold& manifold, btScalar dt, int& a
     if (manifold.getNumContacts() == 0) return false;
     a = BodyIndex(*const_cast<btCollisionObject*>(manifold.getBody0()), dt);
     b = BodyIndex(*const_cast<btCollisionObject*>(manifold.getBody1()), dt);
-    return (bodies_[static_cast<std::size_t>(a)].rigid != nullptr) |
-           (bodies_[static_cast<std::size_t>(b)].rigid != nullptr);
+    return bodies_[static_cast<std::size_t>(a)].rigid != nullptr ||
+           bodies_[static_cast<std::size_t>(b)].rigid != nullptr;
 }
 
 void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds, btScalar dt) {
