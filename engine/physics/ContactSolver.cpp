@@ -69,13 +69,17 @@ struct Pair {
     Velocity* toB;
 };
 
+/// The velocity `offset` bytes into `velocities`: byte offsets spare scaling each index by the
+/// size of a velocity.
+inline Velocity& At(Velocity* velocities, int offset) {
+    return *reinterpret_cast<Velocity*>(reinterpret_cast<std::byte*>(velocities) + offset);
+}
+
 inline Pair Bodies(Velocity* velocities, const Row& row) {
-    // Byte offsets spare scaling each index by the size of a velocity.
-    auto* bytes = reinterpret_cast<std::byte*>(velocities);
-    const auto at = [bytes](int offset) { return reinterpret_cast<Velocity*>(bytes + offset); };
     constexpr int kSink = static_cast<int>(sizeof(Velocity));
-    return Pair{at(row.offsetA), at(row.offsetB), at(row.offsetA == 0 ? kSink : row.offsetA),
-                at(row.offsetB == 0 ? kSink : row.offsetB)};
+    return Pair{&At(velocities, row.offsetA), &At(velocities, row.offsetB),
+                &At(velocities, row.offsetA == 0 ? kSink : row.offsetA),
+                &At(velocities, row.offsetB == 0 ? kSink : row.offsetB)};
 }
 
 inline btScalar Speed(const Row& row, const Pair& pair) {
@@ -135,6 +139,41 @@ inline btScalar SolvePushing(const Row& row, float& accumulated, btScalar target
     accumulated = impulse;
     Apply(row, pair, delta);
     return delta * delta;
+}
+
+// SolvePushing for the three kinds of row, which Schedule lays out in runs: against the fixed
+// body, whose velocity is zero and never written, a row leaves out its terms (zeros, which change
+// no sum) and its write; between two moving bodies it writes them in place.
+
+inline btScalar SolvePushingFixedB(const Row& row, float& accumulated, btScalar target,
+                                   Velocity* velocities) {
+    Velocity& a = At(velocities, row.offsetA);
+    const Lanes sums = Sums(row.axis * a.linear, row.crossA * a.angular);
+    const btScalar impulse = NotBelowZero(accumulated + row.mass * (target - (sums[0] + sums[1])));
+    const btScalar delta = impulse - accumulated;
+    accumulated = impulse;
+    a.linear = a.linear + row.axis * a.inverseMass * delta;
+    a.angular = a.angular + row.spinA * delta;
+    return delta * delta;
+}
+
+inline btScalar SolvePushingFixedA(const Row& row, float& accumulated, btScalar target,
+                                   Velocity* velocities) {
+    Velocity& b = At(velocities, row.offsetB);
+    const Lanes sums = Sums(row.axis * (kNone - b.linear), row.crossB * b.angular);
+    const btScalar impulse = NotBelowZero(accumulated + row.mass * (target - (sums[0] - sums[1])));
+    const btScalar delta = impulse - accumulated;
+    accumulated = impulse;
+    b.linear = b.linear - row.axis * b.inverseMass * delta;
+    b.angular = b.angular - row.spinB * delta;
+    return delta * delta;
+}
+
+inline btScalar SolvePushingMoving(const Row& row, float& accumulated, btScalar target,
+                                   Velocity* velocities) {
+    Velocity& a = At(velocities, row.offsetA);
+    Velocity& b = At(velocities, row.offsetB);
+    return SolvePushing(row, accumulated, target, Pair{&a, &b, &a, &b});
 }
 
 /// The velocity of A against B at the points `armA` and `armB` from their centres.
@@ -272,7 +311,13 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
         btScalar residual = 0;
         for (std::size_t i = 0; i < rows; ++i) {
             Row& row = normals[i];
-            residual += SolvePushing(row, row.impulse, targets[i], Bodies(velocities, row));
+            if (row.offsetB == 0) {
+                residual += SolvePushingFixedB(row, row.impulse, targets[i], velocities);
+            } else if (row.offsetA == 0) {
+                residual += SolvePushingFixedA(row, row.impulse, targets[i], velocities);
+            } else {
+                residual += SolvePushingMoving(row, row.impulse, targets[i], velocities);
+            }
         }
         for (const Friction& friction : frictions_) residual += SolveFriction(friction);
         if (residual <= info.m_leastSquaresResidualThreshold) break;
@@ -359,9 +404,14 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
     int block = 0;
     std::size_t blockStart = 0;
     int depth = 0;
+    // Within a level the rows share no moving body, so their order there is free: they are laid
+    // out by kind (against the fixed body as B, as A, or between two moving bodies), so that the
+    // passes meet each kind in runs.
+    constexpr int kKinds = 3;
     const auto layOut = [&] {
-        // Levels to places: the block's rows level by level, each level in the order they come.
-        counts_.assign(static_cast<std::size_t>(depth) + 1, 0);
+        // Levels to places: the block's rows level by level and kind by kind, each in the order
+        // they come.
+        counts_.assign(static_cast<std::size_t>(depth * kKinds) + 1, 0);
         for (std::size_t i = blockStart; i < placed; ++i) ++counts_[static_cast<std::size_t>(places_[i]) + 1];
         counts_[0] = static_cast<int>(blockStart);
         for (std::size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
@@ -397,9 +447,10 @@ void ContactSolver::Schedule(btPersistentManifold** manifolds, int numManifolds,
         // The fixed body's velocity never changes, so rows against it do not order each other.
         if (a != 0) nextA = Next{block, level + count};
         if (b != 0) nextB = Next{block, level + count};
+        const int kind = b == 0 ? 0 : a == 0 ? 1 : 2;
         AtLeast(places_, placed + MANIFOLD_CACHE_SIZE);
         for (int i = 0; i < MANIFOLD_CACHE_SIZE; ++i)
-            places_[placed + static_cast<std::size_t>(i)] = level + i;
+            places_[placed + static_cast<std::size_t>(i)] = (level + i) * kKinds + kind;
         placed += static_cast<std::size_t>(count);
         depth = std::max(depth, level + count);
     }

@@ -117,7 +117,8 @@ private:
     std::vector<Friction> frictions_;
     std::vector<Row> frictionRows_;
     std::vector<btCollisionObject*> touched_;  ///< companion ids to clear
-    // Schedule's: each point's level in its block, then where its row goes, in the order they come.
+    // Schedule's: each point's level and kind in its block (level * 3 + kind), then where its row
+    // goes, in the order they come.
     std::vector<int> places_;
     std::vector<int> counts_;  ///< rows per level of the block being laid out
     std::vector<Next> next_;
