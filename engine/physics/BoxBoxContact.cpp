@@ -1,13 +1,11 @@
 #include "engine/physics/BoxBoxContact.h"
 
-#include "engine/physics/Lanes.h"
-
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <new>
 #include <typeinfo>
 #include <utility>
+
+#include "engine/physics/Lanes.h"
 
 namespace engine {
 
@@ -26,18 +24,7 @@ btScalar SignOf(btScalar v) {
     return v < 0.0f ? -1.0f : 1.0f;
 }
 
-using Mask = std::int32_t __attribute__((vector_size(16)));
-
 constexpr Lanes kNoLanes = {0, 0, 0, 0};
-
-Lanes Splat(btScalar v) {
-    return Lanes{v, v, v, v};
-}
-
-Lanes Abs(const Lanes& v) {
-    constexpr Mask kMagnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    return std::bit_cast<Lanes>(std::bit_cast<Mask>(v) & kMagnitude);
-}
 
 Lanes Sqrt(const Lanes& v) {
     return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
