@@ -3,7 +3,8 @@
 //             from its start until it is won, once with each of the five weapons owned;
 //   levels    the bot plays each authored level with the default weapon: cubes and frame figures;
 //   rate      5 cubes knocked loose a frame until all have settled;
-//   stress    20 a frame, with the debris handling and without it (plain Bullet);
+//   stress    20 a frame, with the debris handling and without it (plain Bullet: its solver, box
+//             routine and world classes; and once more in the engine's world classes, for reference);
 //   scripted  a 48 x 48 sculpture with its holes shot down until won by a scripted player, once
 //             with each weapon (their cadence, bursts and blast radii): heavier than any level.
 // After each run everything is woken and left to fall for two seconds: what still falls was
@@ -416,14 +417,21 @@ void PrintBotLine(const knockdown::LevelPlay& play) {
 
 // rate and stress ----------------------------------------------------------------------------
 
+/// What simulates a knock-down: the game's physics, or plain Bullet (no debris handling, Bullet's
+/// solver and box routine) in Bullet's own world classes or, for reference, in the engine's.
+enum class Physics { DebrisHandling, PlainBullet, PlainInEngineWorld };
+
 /// Knocks the cubes loose in a shuffled order through the game's own damage calls, `perFrame` a
 /// frame, and steps until all are loose and no live body is left.
-Run KnockDown(int perFrame, bool debrisHandling, const Options& options, int frameLimit) {
-    // Plain Bullet is Bullet throughout, its box-box routine too; and it takes no --set.
-    const bool ownBoxes = engine::PhysicsSystem::UsesOwnBoxContacts();
-    if (!debrisHandling) engine::PhysicsSystem::UseOwnBoxContacts(false);
+Run KnockDown(int perFrame, Physics physicsKind, const Options& options, int frameLimit) {
+    // Plain Bullet is Bullet throughout, and it takes no --set.
+    const bool debrisHandling = physicsKind == Physics::DebrisHandling;
+    const engine::PhysicsParts parts = engine::PhysicsSystem::Parts();
+    if (!debrisHandling)
+        engine::PhysicsSystem::UseParts(
+            {.boxContacts = false, .world = physicsKind == Physics::PlainInEngineWorld});
     Level level(debrisHandling, 10, Sculpture(options.side));
-    engine::PhysicsSystem::UseOwnBoxContacts(ownBoxes);
+    engine::PhysicsSystem::UseParts(parts);
     SetUp(level, debrisHandling);
     for (int i = 0; i < 60; ++i) level.world.Step(kFrame);
     auto& physics = engine::PhysicsSystem::Of(level.world);
@@ -546,7 +554,11 @@ int main(int argc, char** argv) {
         stress = stress || arg == "stress";
         scripted = scripted || arg == "scripted";
         gQuick = gQuick || arg == "--quick";
-        if (arg == "--bullet-boxes") engine::PhysicsSystem::UseOwnBoxContacts(false);
+        if (arg == "--bullet-boxes") {
+            engine::PhysicsParts parts = engine::PhysicsSystem::Parts();
+            parts.boxContacts = false;
+            engine::PhysicsSystem::UseParts(parts);
+        }
         if (arg == "--seed" && i + 1 < argc)
             gSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         if (arg == "--set" && i + 1 < argc && !AddOverride(argv[++i])) {
@@ -639,7 +651,7 @@ int main(int argc, char** argv) {
         std::printf(
             "rate: 5 cubes knocked loose a frame until all have settled  (target p95 <= 3 ms, p99 <= 5 "
             "ms)\n");
-        const Run run = KnockDown(5, true, options, gQuick ? 200 : 6000);
+        const Run run = KnockDown(5, Physics::DebrisHandling, options, gQuick ? 200 : 6000);
         PrintRun("debris handling", run);
         rateFrames = run.frames;
         rateRun = run;
@@ -649,12 +661,19 @@ int main(int argc, char** argv) {
         std::printf(
             "stress: 20 cubes knocked loose a frame  (target median <= 2 ms, p95 <= 10 ms and <= 0.4x plain "
             "Bullet's, max <= 16.7 ms)\n");
-        stressRun = KnockDown(20, true, options, gQuick ? 200 : 6000);
+        stressRun = KnockDown(20, Physics::DebrisHandling, options, gQuick ? 200 : 6000);
         PrintRun("debris handling", stressRun);
         const int limit =
             stressRun.settledFrame > 0 ? stressRun.settledFrame : static_cast<int>(stressRun.frames.size());
-        plainRun = KnockDown(20, false, options, limit);
+        plainRun = KnockDown(20, Physics::PlainBullet, options, limit);
         PrintRun("plain Bullet", plainRun);
+        // The engine's world classes speed up plain Bullet too; this shows by how much.
+        const Run engineWorldRun = KnockDown(20, Physics::PlainInEngineWorld, options, limit);
+        PrintRun("plain, engine's world", engineWorldRun);
+        const double p95 = Percentile(stressRun.frames, 0.95);
+        std::printf("  p95 against plain Bullet: %.2fx (against plain Bullet in the engine's world: %.2fx)\n",
+                    p95 / std::max(1e-9, Percentile(plainRun.frames, 0.95)),
+                    p95 / std::max(1e-9, Percentile(engineWorldRun.frames, 0.95)));
         std::printf(
             "  in holes: %.1f %% (the earlier freezing: %.1f %%, plain Bullet in this run: %.1f %%)\n",
             100.0 * Share(stressRun), 100.0 * kEarlierHoleShare, 100.0 * Share(plainRun));

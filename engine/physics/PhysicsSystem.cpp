@@ -214,6 +214,26 @@ bool Finite(const Vector3& v) {
 constexpr float kLongestRay = 10000.0f;
 
 std::atomic<bool> gOwnBoxContacts{true};
+std::atomic<bool> gOwnWorld{true};
+
+std::unique_ptr<btCollisionDispatcher> MakeDispatcher(const PhysicsParts& parts,
+                                                      btCollisionConfiguration* configuration) {
+    if (parts.world) return std::make_unique<CollisionDispatcher>(configuration);
+    return std::make_unique<btCollisionDispatcher>(configuration);
+}
+
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase(const PhysicsParts& parts) {
+    if (parts.world) return std::make_unique<DeferredBroadphase>();
+    return std::make_unique<btDbvtBroadphase>();
+}
+
+std::unique_ptr<btDiscreteDynamicsWorld> MakeWorld(const PhysicsParts& parts, btDispatcher* dispatcher,
+                                                   btBroadphaseInterface* broadphase,
+                                                   btConstraintSolver* solver,
+                                                   btCollisionConfiguration* configuration) {
+    if (parts.world) return std::make_unique<DynamicsWorld>(dispatcher, broadphase, solver, configuration);
+    return std::make_unique<btDiscreteDynamicsWorld>(dispatcher, broadphase, solver, configuration);
+}
 
 }  // namespace
 
@@ -222,17 +242,17 @@ std::atomic<bool> gOwnBoxContacts{true};
 
 PhysicsSystem::PhysicsSystem(World& world, Key)
     : world_(world),
+      parts_(Parts()),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       boxBox_(std::make_unique<BoxBoxCreateFunc>()),
-      dispatcher_(std::make_unique<CollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<DeferredBroadphase>()),
+      dispatcher_(MakeDispatcher(parts_, configuration_.get())),
+      broadphase_(MakeBroadphase(parts_)),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       contactSolver_(std::make_unique<ContactSolver>()),
-      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                configuration_.get())),
+      dynamics_(MakeWorld(parts_, dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       filter_(std::make_unique<PairFilter>(layers_)),
       keeper_(std::make_unique<DebrisKeeper>(*this)) {
-    if (gOwnBoxContacts.load(std::memory_order_relaxed)) {
+    if (parts_.boxContacts) {
         dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
         dispatcher_->setNearCallback(BoxNearCallback);
     }
@@ -260,12 +280,16 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
     return world.AddSystem<PhysicsSystem>(world, Key{});
 }
 
-void PhysicsSystem::UseOwnBoxContacts(bool own) {
-    gOwnBoxContacts.store(own, std::memory_order_relaxed);
+void PhysicsSystem::UseParts(const PhysicsParts& parts) {
+    gOwnBoxContacts.store(parts.boxContacts, std::memory_order_relaxed);
+    gOwnWorld.store(parts.world, std::memory_order_relaxed);
 }
 
-bool PhysicsSystem::UsesOwnBoxContacts() {
-    return gOwnBoxContacts.load(std::memory_order_relaxed);
+PhysicsParts PhysicsSystem::Parts() {
+    PhysicsParts parts;
+    parts.boxContacts = gOwnBoxContacts.load(std::memory_order_relaxed);
+    parts.world = gOwnWorld.load(std::memory_order_relaxed);
+    return parts;
 }
 
 void PhysicsSystem::SetGravity(const Vector3& gravity) {

@@ -48,6 +48,14 @@ struct PhysicsStats {
     long long fellOut = 0;  ///< bodies taken away below the kill height so far
 };
 
+/// The engine's own parts of a physics system that stand in for Bullet's.
+struct PhysicsParts {
+    bool boxContacts = true;  ///< box pairs through our contact routine (BoxBoxContact.h)
+    /// Our dynamics world, broadphase (with its pair cache) and dispatcher: Bullet's, doing the
+    /// same for less, though the broadphase's trees (and so the pairs' order) are shaped otherwise.
+    bool world = true;
+};
+
 /// The world's 3D physics: a Bullet dynamics world stepped at the world's fixed step, the
 /// bodies of every enabled collider, the layer collision matrix, trigger notifications and
 /// queries.
@@ -75,10 +83,10 @@ public:
     /// The world's physics system, added on first use.
     static PhysicsSystem& Of(World& world);
 
-    /// Whether systems made from now on collide box pairs with our own contact routine
-    /// (BoxBoxContact.h) or with Bullet's (for comparisons). Default: our own.
-    static void UseOwnBoxContacts(bool own);
-    static bool UsesOwnBoxContacts();
+    /// Which of the engine's own parts the systems made from now on use in place of Bullet's, for
+    /// comparisons with Bullet as it ships. Default: all of ours.
+    static void UseParts(const PhysicsParts& parts);
+    static PhysicsParts Parts();
 
     void FixedStep(float dt) override;
 
@@ -166,6 +174,7 @@ private:
     DebrisSettings debris_;
     bool queriesHitTriggers_ = true;
 
+    const PhysicsParts parts_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -217,5 +217,43 @@ TEST_F(PhysicsBodyTest, ColliderCentreAndScaleShapeTheBody) {
     EXPECT_NEAR(Position(cube).y, 0.0f, 0.03f);
 }
 
+// Bullet's own world classes stand in for the engine's (for comparisons): a system made with them
+// simulates and answers queries as one made with ours.
+class PartsScope {
+protected:
+    explicit PartsScope(const engine::PhysicsParts& parts) : before_(engine::PhysicsSystem::Parts()) {
+        engine::PhysicsSystem::UseParts(parts);
+    }
+    ~PartsScope() { engine::PhysicsSystem::UseParts(before_); }
+
+private:
+    engine::PhysicsParts before_;
+};
+
+class PhysicsPartsTest : public testing::WithParamInterface<bool>,
+                         protected PartsScope,
+                         public PhysicsFixture {
+protected:
+    PhysicsPartsTest() : PartsScope({.boxContacts = GetParam(), .world = GetParam()}) {}
+};
+
+TEST_P(PhysicsPartsTest, ABoxDroppedOnAStackRestsOnItAndARayFindsIt) {
+    Floor();
+    Box("Base", {0.0f, 0.5f, 0.0f}, Kind::Static);
+    engine::SceneObject* box = Box("Box", {0.2f, 4.0f, 0.0f}, Kind::Dynamic);
+    StepSeconds(3.0f);
+    EXPECT_NEAR(Position(box).y, 1.5f, 0.02f);
+    EXPECT_NEAR(Position(box).x, 0.2f, 0.05f);
+    const auto hit = physics.Raycast({0.2f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, box->GetComponent<engine::BoxCollider>());
+    EXPECT_NEAR(hit->point.y, 2.0f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PhysicsPartsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Engine" : "Bullet";
+                         });
+
 }  // namespace
 }  // namespace physics_test
