@@ -12,7 +12,7 @@
 // read per scenario.
 //
 //   cubeshot_bench_knockdown [play] [levels] [rate] [stress] [scripted] [--quick] [--seed N]
-//                            [--bullet-boxes] [--set NAME=VALUE]...
+//                            [--bullet-boxes] [--set NAME=VALUE]... [--steps FILE]
 //   (all but scripted by default)
 //
 // --quick (or CUBESHOT_BENCH_QUICK=1, see bench/support/QuickMode.h) runs each scenario on a small
@@ -22,6 +22,8 @@
 // plain Bullet run always does.
 // --set NAME=VALUE changes one of the physics world's debris or solver settings (kTunables) in every
 // scenario but the plain Bullet run, e.g. --set solverIterations=4.
+// --steps FILE writes a line per step of the rate and stress runs with the debris handling: the
+// scenario, frame, clock, step time and live, frozen, contact, freeze and wake counts.
 // --seed N is the world seed of the bot's game (play, levels), and changes the order the cubes are
 // knocked loose in, and where the scripted finger starts and how far each bullet strays from the
 // crosshair: a heap is chaotic, so its hanging and hole counts are only comparable summed over
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <random>
 #include <string>
@@ -103,6 +106,8 @@ constexpr double kEarlierHoleShare = 0.261;
 
 bool gQuick = false;
 unsigned gSeed = 0;
+/// --steps FILE: every step of the rate and stress runs with the debris handling, one line each.
+std::FILE* gSteps = nullptr;
 
 /// A physics setting that `--set NAME=VALUE` may change in every scenario, to compare rules
 /// without a rebuild.
@@ -417,13 +422,28 @@ void PrintBotLine(const knockdown::LevelPlay& play) {
 
 // rate and stress ----------------------------------------------------------------------------
 
+/// One line of --steps: the monotonic clock at the step's end (what `perf record -k
+/// CLOCK_MONOTONIC` stamps its samples with, so that `perf report --time` can profile a phase),
+/// the step's time and what it simulated; freezes and wakes are this step's.
+void LogStep(const char* scenario, int frame, double ms, const engine::PhysicsStats& stats) {
+    static engine::PhysicsStats last;
+    if (frame == 0) last = engine::PhysicsStats{};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(gSteps, "%s %d %lld.%09ld %.3f live %d frozen %d contacts %d freezes %lld wakes %lld\n",
+                 scenario, frame, static_cast<long long>(now.tv_sec), now.tv_nsec, ms, stats.live,
+                 stats.frozen, stats.contactPoints, stats.freezes - last.freezes, stats.wakes - last.wakes);
+    last = stats;
+}
+
 /// What simulates a knock-down: the game's physics, or plain Bullet (no debris handling, Bullet's
 /// solver and box routine) in Bullet's own world classes or, for reference, in the engine's.
 enum class Physics { DebrisHandling, PlainBullet, PlainInEngineWorld };
 
 /// Knocks the cubes loose in a shuffled order through the game's own damage calls, `perFrame` a
 /// frame, and steps until all are loose and no live body is left.
-Run KnockDown(int perFrame, Physics physicsKind, const Options& options, int frameLimit) {
+Run KnockDown(const char* scenario, int perFrame, Physics physicsKind, const Options& options,
+              int frameLimit) {
     // Plain Bullet is Bullet throughout, and it takes no --set.
     const bool debrisHandling = physicsKind == Physics::DebrisHandling;
     const engine::PhysicsParts parts = engine::PhysicsSystem::Parts();
@@ -459,6 +479,7 @@ Run KnockDown(int perFrame, Physics physicsKind, const Options& options, int fra
         run.frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const engine::PhysicsStats stats = physics.Stats();
+        if (gSteps != nullptr && debrisHandling) LogStep(scenario, frame, run.frames.back(), stats);
         run.peakLive = std::max(run.peakLive, stats.live);
         run.contacts.push_back(stats.contactPoints);
         if (next == order.size() && stats.live == 0) {
@@ -561,6 +582,14 @@ int main(int argc, char** argv) {
         }
         if (arg == "--seed" && i + 1 < argc)
             gSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        if (arg == "--steps" && i + 1 < argc) {
+            if (gSteps != nullptr) std::fclose(gSteps);
+            gSteps = std::fopen(argv[++i], "w");
+            if (gSteps == nullptr) {
+                std::fprintf(stderr, "cannot write the steps to %s\n", argv[i]);
+                return 2;
+            }
+        }
         if (arg == "--set" && i + 1 < argc && !AddOverride(argv[++i])) {
             std::fprintf(stderr, "unknown physics setting or value: %s\n", argv[i]);
             return 2;
@@ -651,7 +680,7 @@ int main(int argc, char** argv) {
         std::printf(
             "rate: 5 cubes knocked loose a frame until all have settled  (target p95 <= 3 ms, p99 <= 5 "
             "ms)\n");
-        const Run run = KnockDown(5, Physics::DebrisHandling, options, gQuick ? 200 : 6000);
+        const Run run = KnockDown("rate", 5, Physics::DebrisHandling, options, gQuick ? 200 : 6000);
         PrintRun("debris handling", run);
         rateFrames = run.frames;
         rateRun = run;
@@ -661,14 +690,14 @@ int main(int argc, char** argv) {
         std::printf(
             "stress: 20 cubes knocked loose a frame  (target median <= 2 ms, p95 <= 10 ms and <= 0.4x plain "
             "Bullet's, max <= 16.7 ms)\n");
-        stressRun = KnockDown(20, Physics::DebrisHandling, options, gQuick ? 200 : 6000);
+        stressRun = KnockDown("stress", 20, Physics::DebrisHandling, options, gQuick ? 200 : 6000);
         PrintRun("debris handling", stressRun);
         const int limit =
             stressRun.settledFrame > 0 ? stressRun.settledFrame : static_cast<int>(stressRun.frames.size());
-        plainRun = KnockDown(20, Physics::PlainBullet, options, limit);
+        plainRun = KnockDown("stress", 20, Physics::PlainBullet, options, limit);
         PrintRun("plain Bullet", plainRun);
         // The engine's world classes speed up plain Bullet too; this shows by how much.
-        const Run engineWorldRun = KnockDown(20, Physics::PlainInEngineWorld, options, limit);
+        const Run engineWorldRun = KnockDown("stress", 20, Physics::PlainInEngineWorld, options, limit);
         PrintRun("plain, engine's world", engineWorldRun);
         const double p95 = Percentile(stressRun.frames, 0.95);
         std::printf("  p95 against plain Bullet: %.2fx (against plain Bullet in the engine's world: %.2fx)\n",
@@ -724,5 +753,6 @@ int main(int argc, char** argv) {
         PrintLine("scripted", scriptedFrames);
         std::printf("\n");
     }
+    if (gSteps != nullptr) std::fclose(gSteps);
     return 0;
 }
