@@ -71,6 +71,20 @@ TEST(PairCacheTest, ALeavingProxysPairsGoAsFromBulletsCacheLeavingTheSameArray) 
         EXPECT_EQ(Listed(bullet), Listed(ours)) << "after proxy " << leaving << " left";
     }
     EXPECT_LT(ours.getNumOverlappingPairs(), static_cast<int>(added.size()) - 40);
+
+    // A proxy that left comes back (as a new body may, at a freed one's address), loses one pair
+    // on its own (as the broadphase drops pairs that no longer overlap) and leaves again.
+    for (const int other : {3, 9, 14, 20}) {
+        bullet.addOverlappingPair(proxies[0].get(), proxies[other].get());
+        ours.addOverlappingPair(proxies[0].get(), proxies[other].get());
+    }
+    bullet.removeOverlappingPair(proxies[9].get(), proxies[0].get(), nullptr);
+    ours.removeOverlappingPair(proxies[9].get(), proxies[0].get(), nullptr);
+    bullet.cleanProxyFromPairs(proxies[0].get(), nullptr);
+    ours.cleanProxyFromPairs(proxies[0].get(), nullptr);
+    bullet.removeOverlappingPairsContainingProxy(proxies[0].get(), nullptr);
+    ours.removeOverlappingPairsContainingProxy(proxies[0].get(), nullptr);
+    EXPECT_EQ(Listed(bullet), Listed(ours)) << "after proxy 0 came back and left again";
 }
 
 TEST(DeferredBroadphaseTest, MovedProxiesFindEveryBoxTheyNowOverlap) {
