@@ -424,16 +424,14 @@ void PrintBotLine(const knockdown::LevelPlay& play) {
 
 /// One line of --steps: the monotonic clock at the step's end (what `perf record -k
 /// CLOCK_MONOTONIC` stamps its samples with, so that `perf report --time` can profile a phase),
-/// the step's time and what it simulated; freezes and wakes are this step's.
-void LogStep(const char* scenario, int frame, double ms, const engine::PhysicsStats& stats) {
-    static engine::PhysicsStats last;
-    if (frame == 0) last = engine::PhysicsStats{};
+/// the step's time and what it simulated; freezes and wakes are this step's (since `last`).
+void LogStep(const char* scenario, int frame, double ms, const engine::PhysicsStats& stats,
+             const engine::PhysicsStats& last) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::fprintf(gSteps, "%s %d %lld.%09ld %.3f live %d frozen %d contacts %d freezes %lld wakes %lld\n",
                  scenario, frame, static_cast<long long>(now.tv_sec), now.tv_nsec, ms, stats.live,
                  stats.frozen, stats.contactPoints, stats.freezes - last.freezes, stats.wakes - last.wakes);
-    last = stats;
 }
 
 /// What simulates a knock-down: the game's physics, or plain Bullet (no debris handling, Bullet's
@@ -444,7 +442,7 @@ enum class Physics { DebrisHandling, PlainBullet, PlainInEngineWorld };
 /// frame, and steps until all are loose and no live body is left.
 Run KnockDown(const char* scenario, int perFrame, Physics physicsKind, const Options& options,
               int frameLimit) {
-    // Plain Bullet is Bullet throughout, and it takes no --set.
+    // Plain Bullet has Bullet's solver and box routine, and it takes no --set.
     const bool debrisHandling = physicsKind == Physics::DebrisHandling;
     const engine::PhysicsParts parts = engine::PhysicsSystem::Parts();
     if (!debrisHandling)
@@ -464,6 +462,7 @@ Run KnockDown(const char* scenario, int perFrame, Physics physicsKind, const Opt
     Run run;
     run.frames.reserve(static_cast<std::size_t>(frameLimit));
     const long long allocationsBefore = gAllocations.load();
+    engine::PhysicsStats lastStats = physics.Stats();
     std::size_t next = 0;
     for (int frame = 0; frame < frameLimit; ++frame) {
         const auto start = std::chrono::steady_clock::now();
@@ -479,7 +478,9 @@ Run KnockDown(const char* scenario, int perFrame, Physics physicsKind, const Opt
         run.frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const engine::PhysicsStats stats = physics.Stats();
-        if (gSteps != nullptr && debrisHandling) LogStep(scenario, frame, run.frames.back(), stats);
+        if (gSteps != nullptr && debrisHandling)
+            LogStep(scenario, frame, run.frames.back(), stats, lastStats);
+        lastStats = stats;
         run.peakLive = std::max(run.peakLive, stats.live);
         run.contacts.push_back(stats.contactPoints);
         if (next == order.size() && stats.live == 0) {
